@@ -10,3 +10,4 @@ demo=build/demo-container
 mkdir -p "$demo"
 cp data/example-snapshot.json "$demo/widget-snapshot.json"
 "$bin" check data/example-snapshot.json
+"$bin" check --container "$demo"

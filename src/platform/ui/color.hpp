@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tavrin::ui {
 
@@ -40,5 +41,8 @@ private:
     std::uint32_t m_dark = 0;
     double m_opacity = 0.0;
 };
+
+// "#RRGGBB" in upper-case hexadecimal digits.
+std::string hexString(std::uint32_t rgb);
 
 } // namespace tavrin::ui

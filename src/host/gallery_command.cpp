@@ -1,0 +1,147 @@
+#include "host/gallery_command.hpp"
+
+#include "host/command_line.hpp"
+#include "host/gallery_page.hpp"
+#include "host/widget_selection.hpp"
+#include "platform/foundation/file_writing.hpp"
+#include "platform/ui/render.hpp"
+#include "visuals/widget_strings.hpp"
+#include "widget/tavrin_widget_bundle.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace tavrin::host {
+
+namespace {
+
+constexpr OptionSpec outOption{"--out", true};
+constexpr OptionSpec scaleOption{"--scale", true};
+constexpr OptionSpec galleryOptions[] = {outOption, scaleOption};
+
+// Sharp on the high-density screens a gallery is mostly looked at on.
+constexpr double defaultScale = 2;
+constexpr double smallestScale = 0.25;
+constexpr double largestScale = 8;
+
+std::optional<double> scaleNamed(std::string_view text)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        value < smallestScale || value > largestScale)
+        return std::nullopt;
+    return value;
+}
+
+std::string_view familyFileName(WidgetFamily family)
+{
+    switch (family) {
+    case WidgetFamily::systemSmall: return "small";
+    case WidgetFamily::systemMedium: return "medium";
+    case WidgetFamily::systemLarge: return "large";
+    case WidgetFamily::systemExtraLarge: return "extra-large";
+    case WidgetFamily::accessoryCircular: return "accessory-circular";
+    case WidgetFamily::accessoryRectangular: return "accessory-rectangular";
+    case WidgetFamily::accessoryInline: return "accessory-inline";
+    }
+    return "small";
+}
+
+int runGallery(std::span<const std::string> rawArguments)
+{
+    auto parsed = parseArguments(rawArguments, galleryOptions);
+    if (auto* error = std::get_if<UsageError>(&parsed))
+        return reportUsageError(galleryCommand(), error->message);
+    auto& arguments = std::get<ParsedArguments>(parsed);
+    if (!arguments.operands.empty())
+        return reportUsageError(galleryCommand(), fmt::format("unexpected argument \"{}\"", arguments.operands.front()));
+    auto out = arguments.value(outOption.name);
+    if (!out || out->empty())
+        return reportUsageError(galleryCommand(), "--out DIR is required");
+    double scale = defaultScale;
+    if (auto text = arguments.value(scaleOption.name)) {
+        auto given = scaleNamed(*text);
+        if (!given)
+            return reportUsageError(galleryCommand(), fmt::format("--scale \"{}\" is not a number from {} to {}",
+                                                                  *text, smallestScale, largestScale));
+        scale = *given;
+    }
+
+    const std::filesystem::path directory(*out);
+    if (auto failure = createDirectories(directory)) {
+        reportError(galleryCommand(), fmt::format("cannot make {}: {}", directory.string(), failure->description));
+        return exitFailure;
+    }
+
+    const auto configuration = bundledConfiguration();
+    const auto localization = WidgetStrings::Localization::current();
+    GalleryPage page{localization.language, WidgetStrings::localized(configuration.displayName().key, localization),
+                     WidgetStrings::localized(configuration.descriptionText().key, localization), {}};
+    for (const WidgetFamily family : configuration.families()) {
+        // The gallery asks as the platform's does: a snapshot request in a
+        // preview, which reads nothing from the container.
+        WidgetSelection selection;
+        selection.family = family;
+        selection.size = ui::widgetSize(family);
+        selection.now = currentDate();
+        selection.request = ProviderRequest::snapshot;
+        selection.preview = true;
+        auto entry = requestEntry(configuration, selection);
+        if (!entry) {
+            reportError(galleryCommand(), "the provider did not answer");
+            return exitFailure;
+        }
+        const auto layout = layoutWidget(configuration, *entry, selection);
+        const std::string name(familyFileName(family));
+        GalleryPage::Preview preview{name, selection.size, name + "-light.png", name + "-dark.png"};
+        for (const auto& [appearance, file] : {std::pair{ui::Appearance::light, preview.lightFile},
+                                               std::pair{ui::Appearance::dark, preview.darkFile}}) {
+            ui::RenderOptions options;
+            options.appearance = appearance;
+            options.scale = scale;
+            if (auto failure = ui::render(layout, options, directory / file)) {
+                reportError(galleryCommand(), fmt::format("cannot write a preview: {}", failure->description));
+                return exitFailure;
+            }
+        }
+        page.previews.push_back(std::move(preview));
+    }
+
+    for (const auto& [file, contents] : {std::pair{"index.html", galleryHtml(page)},
+                                         std::pair{"gallery.json", galleryJson(page)}}) {
+        if (auto failure = writeFileAtomically(directory, file, contents)) {
+            reportError(galleryCommand(),
+                        fmt::format("cannot write {}: {}", (directory / file).string(), failure->description));
+            return exitFailure;
+        }
+    }
+    fmt::print("{}\n", (directory / "index.html").string());
+    return exitSuccess;
+}
+
+} // namespace
+
+const Command& galleryCommand()
+{
+    static const Command command{
+        "gallery",
+        "gallery --out DIR [--scale N]",
+        "Write the widget gallery's previews",
+        "Writes what the widget gallery shows into DIR: the widget's localised name and description\n"
+        "and a preview of each family it offers, in order, in the light and the dark appearance:\n"
+        "small-light.png, small-dark.png, medium-light.png, ..., with index.html to look at them\n"
+        "and gallery.json for programs. The previews show the sample snapshot, as the platform's\n"
+        "gallery does; nothing is read from the shared container. Prints where the page is.\n\n"
+        "Options:\n"
+        "  --out DIR    where to write; made when missing, files in it are replaced\n"
+        "  --scale N    pixels per point of the pictures, from 0.25 to 8 (default 2)\n"
+        "  --help       show this help\n\n"
+        "Exit status: 0 when everything is written, 1 when something cannot be, 2 for a usage error.\n",
+        &runGallery,
+    };
+    return command;
+}
+
+} // namespace tavrin::host

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "host/command.hpp"
+
+namespace tavrin::host {
+
+// `host [--family F] [--appearance auto|light|dark] [--scale S] [--container DIR]
+// [--no-watch] [--trace]`: the live widget on the desktop.
+const Command& hostCommand();
+
+} // namespace tavrin::host

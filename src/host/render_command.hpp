@@ -1,0 +1,12 @@
+#pragma once
+
+#include "host/command.hpp"
+
+namespace tavrin::host {
+
+// `render --family F [--appearance A] [--scale N] [--format png|svg] --out FILE
+// [--size WxH] [--container DIR] [--now DATE] [--request R] [--preview]`: what
+// the host would show, as a picture.
+const Command& renderCommand();
+
+} // namespace tavrin::host

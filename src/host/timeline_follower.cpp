@@ -1,0 +1,84 @@
+#include "host/timeline_follower.hpp"
+
+#include <glib.h>
+
+#include <algorithm>
+
+namespace tavrin::host {
+
+namespace {
+
+constexpr std::chrono::milliseconds longestSleep{60'000};
+
+} // namespace
+
+std::chrono::milliseconds reloadCheckDelay(Date now, Date reloadDate)
+{
+    if (reloadDate <= now)
+        return std::chrono::milliseconds{0};
+    // Rounded up, so that the check never comes a moment before the date.
+    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(reloadDate - now);
+    return std::min(remaining, longestSleep);
+}
+
+TimelineFollower::TimelineFollower(const Provider& provider, TimelineProviderContext context, std::string kind,
+                                   EntryHandler show, CurrentDate currentDate)
+    : m_provider(provider)
+    , m_context(context)
+    , m_kind(std::move(kind))
+    , m_show(std::move(show))
+    , m_currentDate(std::move(currentDate))
+{
+}
+
+TimelineFollower::~TimelineFollower() { cancelCheck(); }
+
+void TimelineFollower::requestTimeline()
+{
+    cancelCheck();
+    m_reloadDate.reset();
+    auto timeline = tavrin::requestTimeline(m_provider, m_context);
+    // A provider that never answered leaves the last entry on screen and
+    // nothing scheduled, as for a `never` policy.
+    if (!timeline)
+        return;
+    if (!timeline->entries.empty())
+        m_show(timeline->entries.front());
+    m_reloadDate = timeline->policy.reloadDate();
+    scheduleCheck();
+}
+
+void TimelineFollower::reloadTimelines(std::string_view ofKind)
+{
+    if (ofKind == m_kind)
+        requestTimeline();
+}
+
+void TimelineFollower::scheduleCheck()
+{
+    if (!m_reloadDate)
+        return;
+    const auto delay = reloadCheckDelay(m_currentDate(), *m_reloadDate);
+    m_timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), &TimelineFollower::checkDue,
+                                 this, nullptr);
+}
+
+void TimelineFollower::cancelCheck()
+{
+    if (m_timer != 0)
+        g_source_remove(m_timer);
+    m_timer = 0;
+}
+
+int TimelineFollower::checkDue(void* data)
+{
+    auto* self = static_cast<TimelineFollower*>(data);
+    self->m_timer = 0;
+    if (self->m_reloadDate && self->m_currentDate() >= *self->m_reloadDate)
+        self->requestTimeline();
+    else
+        self->scheduleCheck();
+    return G_SOURCE_REMOVE;
+}
+
+} // namespace tavrin::host

@@ -1,0 +1,192 @@
+#include "host/widget_host.hpp"
+
+#include "host/container_watcher.hpp"
+#include "host/desktop_appearance.hpp"
+#include "host/intent_runner.hpp"
+#include "host/reload_signal_subscriber.hpp"
+#include "host/timeline_follower.hpp"
+#include "host/widget_window.hpp"
+#include "platform/ui/layout.hpp"
+#include "platform/ui/pango_text_measurer.hpp"
+#include "platform/widgetkit/widget_center.hpp"
+#include "storage/app_group.hpp"
+
+#include <gio/gio.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace tavrin::host {
+
+namespace {
+
+std::string windowTitle(WidgetFamily family)
+{
+    switch (family) {
+    case WidgetFamily::systemMedium: return "Tavrin Widget (medium)";
+    case WidgetFamily::systemLarge: return "Tavrin Widget (large)";
+    default: return "Tavrin Widget (small)";
+    }
+}
+
+// Everything one running host holds, on the main context.
+class Host {
+public:
+    Host(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options, GMainLoop* loop)
+        : m_configuration(configuration.withProvider(TavrinWidgetProvider(options.fileManager)))
+        , m_options(options)
+        , m_loop(loop)
+        , m_size(ui::widgetSize(options.family))
+        , m_runner(options.fileManager)
+    {
+        if (!options.appearance)
+            m_desktopAppearance = std::make_unique<DesktopAppearance>(
+                [this](ui::Appearance appearance) { m_window->setAppearance(appearance); });
+        const ui::Appearance appearance = options.appearance.value_or(
+            m_desktopAppearance ? m_desktopAppearance->current() : ui::Appearance::light);
+
+        m_window = std::make_unique<WidgetWindow>(m_size, options.zoom, windowTitle(options.family), appearance,
+                                                  WidgetWindow::Handlers{
+                                                      [this](const ui::ButtonAction& action) { press(action); },
+                                                      [](const std::string& url) { openURL(url); },
+                                                      [this] { g_main_loop_quit(m_loop); },
+                                                      [this] { framePainted(); },
+                                                  });
+
+        TimelineProviderContext context;
+        context.family = options.family;
+        context.displaySize = {m_size.width, m_size.height};
+        m_follower = std::make_unique<TimelineFollower>(m_configuration.provider(), context, m_configuration.kind(),
+                                                        [this](const TavrinWidgetEntry& entry) { show(entry); });
+
+        m_subscriber = std::make_unique<ReloadSignalSubscriber>(
+            [this](std::string_view kind) { m_follower->reloadTimelines(kind); });
+        // A press parks off the main thread and asks for the reload there: the
+        // other hosts hear it on the bus at once, this one on its main context.
+        WidgetCenter::shared().setReloadSink([this](std::string_view kind) {
+            m_subscriber->broadcast(kind);
+            g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, &Host::reloadOnMainContext,
+                                       new ReloadRequest{this, std::string(kind)},
+                                       [](gpointer request) { delete static_cast<ReloadRequest*>(request); });
+        });
+
+        if (options.watchContainer) {
+            m_watcher = std::make_unique<ContainerWatcher>(
+                [fileManager = options.fileManager] { return fileManager.containerURL(appGroupIdentifier()); },
+                [this] { m_follower->requestTimeline(); });
+        }
+    }
+
+    void start()
+    {
+        m_follower->requestTimeline();
+        m_window->present();
+    }
+
+    // Lets the presses in flight finish and their reload requests leave.
+    void stop()
+    {
+        m_runner.waitForRuns();
+        WidgetCenter::shared().setReloadSink({});
+        while (g_main_context_pending(nullptr))
+            g_main_context_iteration(nullptr, FALSE);
+        m_subscriber->flush();
+    }
+
+private:
+    struct ReloadRequest {
+        Host* host;
+        std::string kind;
+    };
+
+    static gboolean reloadOnMainContext(gpointer data)
+    {
+        auto* request = static_cast<ReloadRequest*>(data);
+        request->host->m_follower->reloadTimelines(request->kind);
+        return G_SOURCE_REMOVE;
+    }
+
+    void show(const TavrinWidgetEntry& entry)
+    {
+        ui::Environment environment;
+        environment.widgetFamily = m_options.family;
+        m_window->show(ui::layout(m_configuration.hostedContent(entry), m_size, environment, m_measurer));
+    }
+
+    void press(const ui::ButtonAction& action)
+    {
+        if (m_options.traceLatency)
+            m_pressTime = g_get_monotonic_time();
+        m_runner.run(action);
+    }
+
+    void framePainted()
+    {
+        if (!m_pressTime)
+            return;
+        std::printf("click-to-repaint %.3f ms\n", double(g_get_monotonic_time() - *m_pressTime) / 1000.0);
+        std::fflush(stdout);
+        m_pressTime.reset();
+    }
+
+    // Through the desktop's handler for the URL's scheme; the widget itself
+    // never runs a command.
+    static void openURL(const std::string& url)
+    {
+        g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, &Host::opened,
+                                                new std::string(url));
+    }
+
+    static void opened(GObject*, GAsyncResult* result, gpointer data)
+    {
+        std::unique_ptr<std::string> url(static_cast<std::string*>(data));
+        GError* error = nullptr;
+        if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
+            std::fprintf(stderr, "tavrin-widget host: cannot open %s: %s\n", url->c_str(), error->message);
+            g_error_free(error);
+        }
+    }
+
+    const TavrinWidgetConfiguration m_configuration;
+    const WidgetHostOptions& m_options;
+    GMainLoop* m_loop;
+    ui::Size m_size;
+    ui::PangoTextMeasurer m_measurer;
+    IntentRunner m_runner;
+    std::unique_ptr<DesktopAppearance> m_desktopAppearance;
+    std::unique_ptr<WidgetWindow> m_window;
+    std::unique_ptr<TimelineFollower> m_follower;
+    std::unique_ptr<ReloadSignalSubscriber> m_subscriber;
+    std::unique_ptr<ContainerWatcher> m_watcher;
+    std::optional<gint64> m_pressTime;
+};
+
+gboolean quitLoop(gpointer loop)
+{
+    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+    return G_SOURCE_CONTINUE;
+}
+
+} // namespace
+
+int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options)
+{
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    const guint interrupt = g_unix_signal_add(SIGINT, &quitLoop, loop);
+    const guint terminate = g_unix_signal_add(SIGTERM, &quitLoop, loop);
+    {
+        Host host(configuration, options, loop);
+        host.start();
+        g_main_loop_run(loop);
+        host.stop();
+    }
+    g_source_remove(interrupt);
+    g_source_remove(terminate);
+    g_main_loop_unref(loop);
+    return 0;
+}
+
+} // namespace tavrin::host

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/foundation/file_manager.hpp"
+#include "platform/ui/color.hpp"
+#include "platform/widgetkit/widget_family.hpp"
+#include "widget/tavrin_widget.hpp"
+
+#include <optional>
+
+namespace tavrin::host {
+
+struct WidgetHostOptions {
+    WidgetFamily family = WidgetFamily::systemSmall;
+    // None: follow the desktop's preference.
+    std::optional<ui::Appearance> appearance;
+    // Logical pixels per point, before the monitor's own scale.
+    double zoom = 1;
+    FileManager fileManager = FileManager::defaultManager();
+    // Also reload when the container's files change.
+    bool watchContainer = true;
+    // Print the time from each click to its repainted frame on stdout.
+    bool traceLatency = false;
+};
+
+// Runs the configured widget on the desktop, its provider reading the
+// options' container, until the window is closed or the process is told to
+// stop; then waits for the presses still being parked. Needs GTK to be
+// initialised. Returns the exit status.
+int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options);
+
+} // namespace tavrin::host

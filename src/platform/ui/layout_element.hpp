@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/geometry.hpp"
+#include "platform/ui/placed_node.hpp"
+#include "platform/ui/proposed_size.hpp"
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tavrin::ui {
+
+// One view during layout, with its environment applied: it answers proposals
+// with sizes, then places itself (and its children) in the bounds its parent
+// gives it for the proposal it was sized with.
+class LayoutElement {
+public:
+    virtual ~LayoutElement() = default;
+
+    // Remembers its answers: stacks ask each child about the same proposals
+    // several times, and asking again would repeat whole subtrees.
+    Size sizeThatFits(const ProposedSize& proposal);
+
+    virtual PlacedNode place(const Rect& bounds, const ProposedSize& proposal) = 0;
+
+    // Set for a spacer, whose length its stack decides.
+    virtual std::optional<double> spacerMinLength() const { return std::nullopt; }
+
+protected:
+    virtual Size measure(const ProposedSize& proposal) = 0;
+
+private:
+    std::vector<std::pair<ProposedSize, Size>> m_answers;
+};
+
+using LayoutElementPointer = std::unique_ptr<LayoutElement>;
+
+} // namespace tavrin::ui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ui/environment.hpp"
+#include "platform/ui/layout_element.hpp"
+#include "platform/ui/text_fitting.hpp"
+#include "platform/ui/text_measurer.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavrin::ui {
+
+// A text in the environment's font, fitted to each proposal (see fitText).
+class TextLayout final : public LayoutElement {
+public:
+    TextLayout(const TextMeasurer& measurer, std::string content, const Environment& environment);
+
+    PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+
+protected:
+    Size measure(const ProposedSize& proposal) override;
+
+private:
+    const TextFit& fitFor(const ProposedSize& proposal);
+
+    const TextMeasurer& m_measurer;
+    PlacedText m_text;
+    std::vector<std::pair<ProposedSize, TextFit>> m_fits;
+};
+
+} // namespace tavrin::ui

@@ -1,0 +1,90 @@
+#include "platform/widgetkit/reload_signal_emitter.hpp"
+
+#include <systemd/sd-bus.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::uint64_t busTimeoutMicroseconds = 5'000'000;
+
+struct BusCloser {
+    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
+};
+struct MessageReleaser {
+    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
+};
+using BusPointer = std::unique_ptr<sd_bus, BusCloser>;
+using MessagePointer = std::unique_ptr<sd_bus_message, MessageReleaser>;
+
+PlatformError busError(std::string_view step, int result)
+{
+    PlatformError error = platformError(-result);
+    // What sd-bus answers when the environment names no session bus at all.
+    if (result == -ENOMEDIUM)
+        error.description = "no session bus address is set";
+    error.description = std::string(step) + ": " + error.description;
+    return error;
+}
+
+// The names on the bus that start with the host prefix.
+ReloadSignalOutcome countHosts(sd_bus* bus, const ReloadSignalAddress& address)
+{
+    sd_bus_message* call = nullptr;
+    int result = sd_bus_message_new_method_call(bus, &call, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "ListNames");
+    if (result < 0)
+        return {ReloadSignalOutcome::Delivery::sent, 0, busError("Could not list the bus names", result)};
+    const MessagePointer callOwner(call);
+
+    sd_bus_error failure = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    result = sd_bus_call(bus, call, busTimeoutMicroseconds, &failure, &reply);
+    sd_bus_error_free(&failure);
+    if (result < 0)
+        return {ReloadSignalOutcome::Delivery::sent, 0, busError("Could not list the bus names", result)};
+    const MessagePointer replyOwner(reply);
+
+    result = sd_bus_message_enter_container(reply, 'a', "s");
+    if (result < 0)
+        return {ReloadSignalOutcome::Delivery::sent, 0, busError("Could not read the bus names", result)};
+    std::size_t hosts = 0;
+    const char* name = nullptr;
+    while ((result = sd_bus_message_read(reply, "s", &name)) > 0) {
+        if (std::string_view(name).starts_with(address.hostNamePrefix))
+            ++hosts;
+    }
+    if (result < 0)
+        return {ReloadSignalOutcome::Delivery::sent, 0, busError("Could not read the bus names", result)};
+    return {ReloadSignalOutcome::Delivery::sent, hosts, std::nullopt};
+}
+
+} // namespace
+
+ReloadSignalOutcome emitReloadSignal(std::string_view kind, const ReloadSignalAddress& address)
+{
+    sd_bus* rawBus = nullptr;
+    int result = sd_bus_open_user(&rawBus);
+    if (result < 0)
+        return {ReloadSignalOutcome::Delivery::noSessionBus, 0,
+                busError("Could not connect to the session bus", result)};
+    const BusPointer bus(rawBus);
+
+    const std::string kindText(kind);
+    result = sd_bus_emit_signal(bus.get(), address.objectPath.c_str(), address.interfaceName.c_str(),
+                                std::string(reloadSignalMember).c_str(), "s", kindText.c_str());
+    if (result < 0)
+        return {ReloadSignalOutcome::Delivery::refused, 0, busError("Could not send the reload signal", result)};
+    // Counting after sending also makes sure the signal has left: the bus
+    // answers in order.
+    return countHosts(bus.get(), address);
+}
+
+void sendReloadSignal(std::string_view kind) { (void)emitReloadSignal(kind); }
+
+} // namespace tavrin

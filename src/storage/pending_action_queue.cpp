@@ -1,0 +1,69 @@
+#include "storage/pending_action_queue.hpp"
+
+#include "model/pending_widget_action_coding.hpp"
+#include "platform/foundation/directory.hpp"
+#include "platform/foundation/file_writing.hpp"
+#include "storage/app_group.hpp"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace tavrin {
+
+namespace {
+
+// The path extension is what follows the last dot, compared exactly: "x.json"
+// counts, "y.JSON", "z.json.tmp" and "json" do not.
+bool hasJsonExtension(std::string_view name)
+{
+    constexpr std::string_view extension = ".json";
+    return name.size() > extension.size() && name.ends_with(extension);
+}
+
+} // namespace
+
+PendingActionQueue::PendingActionQueue(FileManager fileManager) : m_fileManager(std::move(fileManager)) {}
+
+std::optional<PlatformError> PendingActionQueue::park(const PendingWidgetAction& action) const
+{
+    auto container = m_fileManager.containerURL(appGroupIdentifier());
+    if (!container)
+        return std::nullopt;
+    auto directory = *container / pendingActionsDirectoryName;
+    if (auto error = createDirectories(directory))
+        return error;
+    auto contents = encodePendingWidgetAction(action);
+    if (!contents)
+        return PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"};
+    return writeFileAtomically(directory, action.id.uuidString() + ".json", *contents);
+}
+
+std::vector<PendingWidgetAction> PendingActionQueue::pendingActions() const
+{
+    auto container = m_fileManager.containerURL(appGroupIdentifier());
+    if (!container)
+        return {};
+    auto directory = Directory::open(*container / pendingActionsDirectoryName);
+    if (!directory)
+        return {};
+    auto names = directory->entryNames();
+    if (!names)
+        return {};
+
+    std::vector<PendingWidgetAction> actions;
+    actions.reserve(names->size());
+    PendingWidgetActionDecoder decoder;
+    std::string contents;
+    for (auto& name : *names) {
+        if (!hasJsonExtension(name) || directory->readRegularFile(name, contents))
+            continue;
+        if (auto action = decoder.decode(contents))
+            actions.push_back(*action);
+    }
+    std::stable_sort(actions.begin(), actions.end(), [](const auto& left, const auto& right) {
+        return left.requestedAt < right.requestedAt;
+    });
+    return actions;
+}
+
+} // namespace tavrin

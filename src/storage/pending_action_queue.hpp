@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/pending_widget_action.hpp"
+#include "platform/foundation/file_manager.hpp"
+#include "platform/foundation/platform_error.hpp"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tavrin {
+
+// The queue directory, directly inside the shared container.
+inline constexpr std::string_view pendingActionsDirectoryName = "pending-actions";
+
+// Parked presses, one file per press named "<UUID>.json", shared without locks
+// with the main application, which applies and removes them. Keeps no state:
+// every call looks the container up afresh. Nothing is logged here.
+class PendingActionQueue {
+public:
+    explicit PendingActionQueue(FileManager fileManager = FileManager::defaultManager());
+
+    // Writes the press atomically and durably. No container is success with
+    // nothing written; otherwise the error of the step that failed, and no
+    // partial file remains.
+    std::optional<PlatformError> park(const PendingWidgetAction& action) const;
+
+    // Every readable, decodable "*.json" file of the queue, earliest
+    // `requestedAt` first; equal times keep the directory's listing order.
+    // Never fails, and never deletes, renames or rewrites a file.
+    std::vector<PendingWidgetAction> pendingActions() const;
+
+private:
+    FileManager m_fileManager;
+};
+
+} // namespace tavrin

@@ -1,0 +1,20 @@
+#include "storage/snapshot_loader.hpp"
+
+#include "model/widget_snapshot_coding.hpp"
+#include "platform/foundation/file_reading.hpp"
+#include "storage/app_group.hpp"
+
+namespace tavrin {
+
+std::optional<WidgetSnapshot> loadSnapshot(const FileManager& fileManager)
+{
+    auto container = fileManager.containerURL(appGroupIdentifier());
+    if (!container)
+        return std::nullopt;
+    auto contents = readRegularFile(*container / snapshotFileName);
+    if (!contents)
+        return std::nullopt;
+    return decodeWidgetSnapshot(*contents);
+}
+
+} // namespace tavrin

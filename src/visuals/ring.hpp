@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/ui/view.hpp"
+
+namespace tavrin {
+
+// A faint full circle with an arc over `fraction` of it, from the top,
+// clockwise; both strokes stay inside the frame the caller gives.
+struct Ring {
+    double fraction = 0;  // 0...1 from callers; not clamped here
+    double lineWidth = 1; // points, of both strokes
+
+    ui::View body() const;
+};
+
+} // namespace tavrin

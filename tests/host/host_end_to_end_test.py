@@ -1,0 +1,598 @@
+#!/usr/bin/python3
+"""End-to-end tests of `tavrin-widget host`: the live widget in a real X server
+(Xvfb) on a private session bus, driven with xdotool and watched through
+screenshots, the container and the bus.
+
+Run one scenario: host_end_to_end_test.py BUNDLE_DIR SCENARIO. Exits 77 (a
+skip) only when Xvfb is not installed."""
+
+import json
+import os
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+import zlib
+
+SKIPPED = 77
+# Generous limits that only guard against hangs.
+WAIT_LIMIT = 20.0
+SETTLE = 1.5
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(predicate, what, limit=WAIT_LIMIT, interval=0.05):
+    deadline = time.monotonic() + limit
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {limit:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+# --- pictures ---------------------------------------------------------------
+
+class Picture:
+    def __init__(self, width, height, rows):
+        self.width, self.height, self.rows = width, height, rows
+
+    def pixel(self, x, y):
+        row = self.rows[y]
+        return tuple(row[3 * x:3 * x + 3])
+
+
+def _unfilter(data, width, height, channels):
+    stride = width * channels
+    rows, previous, offset = [], bytearray(stride), 0
+    for _ in range(height):
+        kind = data[offset]
+        line = bytearray(data[offset + 1:offset + 1 + stride])
+        offset += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + ((left + up) >> 1)) & 255
+            elif kind == 4:
+                estimate = left + up - corner
+                pa, pb, pc = abs(estimate - left), abs(estimate - up), abs(estimate - corner)
+                nearest = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + nearest) & 255
+        rows.append(line)
+        previous = line
+    return rows
+
+
+def read_png(path):
+    """8-bit RGB or RGBA, not interlaced: what libspng and ImageMagick's PNG24/32 write."""
+    with open(path, "rb") as file:
+        data = file.read()
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG")
+    offset, idat, header = 8, b"", None
+    while offset < len(data):
+        length, kind = struct.unpack(">I4s", data[offset:offset + 8])
+        body = data[offset + 8:offset + 8 + length]
+        offset += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+    width, height, depth, colour, _, _, interlace = header
+    check(depth == 8 and colour in (2, 6) and interlace == 0, f"{path}: unexpected PNG form {header}")
+    channels = 3 if colour == 2 else 4
+    rows = _unfilter(zlib.decompress(idat), width, height, channels)
+    if channels == 4:
+        # Over black, as the window's corners are without a compositor.
+        rows = [bytearray(b for x in range(width)
+                          for b in (row[4 * x] * row[4 * x + 3] // 255, row[4 * x + 1] * row[4 * x + 3] // 255,
+                                    row[4 * x + 2] * row[4 * x + 3] // 255))
+                for row in rows]
+    return Picture(width, height, rows)
+
+
+CORNER = 24  # a little more than the window's corner radius, in pixels
+
+
+def difference(first, second):
+    """How many pixels differ visibly, leaving out the four rounded corners."""
+    check((first.width, first.height) == (second.width, second.height),
+          f"sizes differ: {first.width}x{first.height} and {second.width}x{second.height}")
+    count = 0
+    for y in range(first.height):
+        corner_row = y < CORNER or y >= first.height - CORNER
+        a, b = first.rows[y], second.rows[y]
+        if a == b:
+            continue
+        for x in range(first.width):
+            if corner_row and (x < CORNER or x >= first.width - CORNER):
+                continue
+            i = 3 * x
+            if max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2])) > 48:
+                count += 1
+    return count
+
+
+def close_enough(difference_count, picture):
+    # Text edges may be set a little differently on the X server's surface.
+    return difference_count <= picture.width * picture.height // 200
+
+
+# --- the session ------------------------------------------------------------
+
+class Session:
+    def __init__(self, bundle):
+        self.bundle = bundle
+        self.widget = os.path.join(bundle, "bin", "tavrin-widget")
+        self.work = tempfile.mkdtemp(prefix="tavrin-host-e2e-")
+        self.processes = []
+        self.environment = dict(os.environ)
+        for name, folder in (("HOME", "home"), ("XDG_DATA_HOME", "data"), ("XDG_CONFIG_HOME", "config"),
+                             ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
+            path = os.path.join(self.work, folder)
+            os.makedirs(path, mode=0o700)
+            self.environment[name] = path
+        self.environment.update({
+            "GDK_BACKEND": "x11",
+            # The software renderer paints the same pixels on every machine.
+            "GSK_RENDERER": "cairo",
+            "LANGUAGE": "en", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+        })
+        self.container = os.path.join(self.work, "container")
+        os.makedirs(self.container)
+        self.opened_log = os.path.join(self.work, "opened.txt")
+        self._install_url_handler()
+        self._start_display()
+
+    # The desktop's handler for "tavrin:", standing in for the main application.
+    def _install_url_handler(self):
+        script = os.path.join(self.work, "open-url.sh")
+        with open(script, "w") as file:
+            file.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened_log}"\n')
+        os.chmod(script, 0o755)
+        applications = os.path.join(self.environment["XDG_DATA_HOME"], "applications")
+        os.makedirs(applications)
+        with open(os.path.join(applications, "tavrin-test-opener.desktop"), "w") as file:
+            file.write("[Desktop Entry]\nType=Application\nName=Opener\nNoDisplay=true\n"
+                       f"Exec={script} %u\nMimeType=x-scheme-handler/tavrin;\n")
+        with open(os.path.join(self.environment["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as file:
+            file.write("[Default Applications]\nx-scheme-handler/tavrin=tavrin-test-opener.desktop\n")
+
+    def _start_display(self):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                   "-nolisten", "tcp", "-noreset"],
+                                  pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.processes.append(server)
+        number = b""
+        deadline = time.monotonic() + WAIT_LIMIT
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        check(number.strip(), "Xvfb did not start")
+        self.environment["DISPLAY"] = ":" + number.decode().strip()
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def run(self, *arguments, check_status=True):
+        result = subprocess.run([self.widget, *arguments], env=self.environment, capture_output=True, text=True,
+                                timeout=60)
+        if check_status and result.returncode != 0:
+            raise Failure(f"tavrin-widget {' '.join(arguments)} exited {result.returncode}: {result.stderr}")
+        return result
+
+    def tool(self, *arguments):
+        return subprocess.run(list(arguments), env=self.environment, capture_output=True, text=True, timeout=60)
+
+    # --- the container ---
+
+    def write_snapshot(self, snapshot):
+        # Replaced atomically, as the main application does.
+        path = os.path.join(self.container, "widget-snapshot.json")
+        with open(path + ".new", "w") as file:
+            json.dump(snapshot, file)
+        os.replace(path + ".new", path)
+
+    def parked(self):
+        queue = os.path.join(self.container, "pending-actions")
+        return sorted(os.listdir(queue)) if os.path.isdir(queue) else []
+
+    # --- the host ---
+
+    def start_host(self, family="medium", *options):
+        log = open(os.path.join(self.work, f"host-{len(self.processes)}.out"), "w+")
+        process = subprocess.Popen([self.widget, "host", "--family", family, "--container", self.container,
+                                    "--appearance", "light", *options],
+                                   env=self.environment, stdout=log, stderr=subprocess.STDOUT, text=True)
+        process.log = log
+        self.processes.append(process)
+        title = f"Tavrin Widget ({family})"
+        window = wait_until(lambda: self._window_titled(title, process), f"the {family} window")
+        # Listening on the bus once it owns its host name; a reload of
+        # another kind counts the hosts without disturbing them.
+        wait_until(lambda: self.listening_hosts("Probe") >= self.running_hosts(), "the host on the bus")
+        return Host(self, process, window, family)
+
+    def _window_titled(self, title, process):
+        check(process.poll() is None, f"the host exited with {process.poll()}: {self._log(process)}")
+        found = self.tool("xdotool", "search", "--onlyvisible", "--name", "^" + title.replace("(", "\\(")
+                          .replace(")", "\\)") + "$")
+        windows = found.stdout.split()
+        return windows[-1] if windows else None
+
+    def running_hosts(self):
+        return sum(1 for process in self.processes[1:] if process.poll() is None)
+
+    def listening_hosts(self, kind="TavrinWidget"):
+        output = self.run("reload", "--kind", kind).stdout
+        if output.startswith("no widget host"):
+            return 0
+        return int(output.split(" sent to ")[1].split()[0])
+
+    @staticmethod
+    def _log(process):
+        process.log.seek(0)
+        return process.log.read()
+
+    # --- what the widget should show, drawn by `render` ---
+
+    def rendered(self, family, *options, appearance="light"):
+        path = os.path.join(self.work, f"expected-{uuid.uuid4()}.png")
+        self.run("render", "--family", family, "--appearance", appearance, "--container", self.container,
+                 "--out", path, *options)
+        return read_png(path)
+
+    def inspected(self, family):
+        return json.loads(self.run("inspect", "--family", family, "--container", self.container).stdout)
+
+
+class Host:
+    def __init__(self, session, process, window, family):
+        self.session, self.process, self.window, self.family = session, process, window, family
+
+    def geometry(self):
+        result = self.session.tool("xdotool", "getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=", 1) for line in result.stdout.split())
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def screenshot(self):
+        width, height = self.geometry()
+        result = subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"],
+                                env=self.session.environment, capture_output=True, timeout=60)
+        check(result.returncode == 0 and len(result.stdout) == width * height * 3,
+              f"import failed: {result.stderr.decode(errors='replace')}")
+        stride = width * 3
+        return Picture(width, height, [result.stdout[y * stride:(y + 1) * stride] for y in range(height)])
+
+    def shows(self, expected):
+        return close_enough(difference(self.screenshot(), expected), expected)
+
+    def wait_to_show(self, expected, what, limit=WAIT_LIMIT):
+        wait_until(lambda: self.shows(expected), what, limit)
+
+    def click(self, x, y):
+        result = self.session.tool("xdotool", "mousemove", "--window", self.window, str(int(x)), str(int(y)),
+                                   "click", "1")
+        check(result.returncode == 0, f"xdotool click failed: {result.stderr}")
+
+    def keys(self, *names):
+        self.session.tool("xdotool", "windowfocus", "--sync", self.window)
+        result = self.session.tool("xdotool", "key", "--delay", "50", *names)
+        check(result.returncode == 0, f"xdotool key failed: {result.stderr}")
+
+    def output(self):
+        return Session._log(self.process)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=WAIT_LIMIT)
+        return self.process.returncode
+
+
+# --- snapshots and controls -------------------------------------------------
+
+def example_snapshot(source):
+    with open(os.path.join(source, "data", "example-snapshot.json")) as file:
+        snapshot = json.load(file)
+    snapshot["validUntil"] = "2999-01-01T00:00:00Z"
+    return snapshot
+
+
+def date_from_now(seconds):
+    return time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(time.time() + seconds))
+
+
+def buttons(node):
+    found = [node] if node.get("type") == "button" else []
+    for child in node.get("children", []):
+        found += buttons(child)
+    return found
+
+
+def centre(frame):
+    x, y, width, height = frame
+    return x + width / 2, y + height / 2
+
+
+def open_check_control(session, family):
+    """The control of an open check habit, as inspect places it."""
+    snapshot = json.load(open(os.path.join(session.container, "widget-snapshot.json")))
+    open_checks = {habit["id"] for habit in snapshot["habits"] if habit["kind"] == "check" and habit["state"] == "open"}
+    for button in buttons(session.inspected(family)["root"]):
+        if button["action"].get("habitID") in open_checks:
+            return button
+    raise Failure("the example snapshot shows no open check habit's control")
+
+
+# --- scenarios ----------------------------------------------------------------
+
+def click_on_check_control_parks_press_and_shows_done(session, source):
+    session.write_snapshot(example_snapshot(source))
+    before = session.rendered("medium")
+    host = session.start_host("medium")
+    host.wait_to_show(before, "the snapshot")
+    control = open_check_control(session, "medium")
+    x, y = centre(control["frame"])
+
+    host.click(x, y)
+
+    parked = wait_until(session.parked, "a parked press")
+    check(len(parked) == 1, f"one click parked {parked}")
+    with open(os.path.join(session.container, "pending-actions", parked[0])) as file:
+        press = json.load(file)
+    check(press["habitID"] == control["action"]["habitID"] and press["day"] == control["action"]["day"],
+          f"the press parked {press} for the control {control['action']}")
+    after = session.rendered("medium")
+    check(before.pixel(int(x), int(y)) != after.pixel(int(x), int(y)),
+          "the control looks the same open and done; the pixel check would prove nothing")
+    host.wait_to_show(after, "the habit done")
+    shot = host.screenshot()
+    seen, wanted = shot.pixel(int(x), int(y)), after.pixel(int(x), int(y))
+    check(max(abs(a - b) for a, b in zip(seen, wanted)) <= 48,
+          f"the control's centre shows {seen}, the done control {wanted}")
+
+
+def click_outside_controls_opens_the_main_application(session, source):
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    layout = session.inspected("medium")
+    frames = [button["frame"] for button in buttons(layout["root"])]
+    width, height = layout["size"]
+    point = next((x, y) for y in range(30, int(height) - 30, 7) for x in range(30, int(width) - 30, 7)
+                 if not any(fx <= x < fx + fw and fy <= y < fy + fh for fx, fy, fw, fh in frames))
+
+    host.click(*point)
+
+    opened = wait_until(lambda: os.path.exists(session.opened_log) and open(session.opened_log).read().split(),
+                        "the desktop to open the URL")
+    check(opened == ["tavrin://open"], f"the desktop was asked to open {opened}")
+    time.sleep(SETTLE)
+    check(session.parked() == [], "a click outside the controls parked a press")
+
+
+def keyboard_reaches_controls_and_presses_them(session, source):
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+
+    seen = set()
+
+    def next_pressed_habit():
+        fresh = wait_until(lambda: sorted(set(session.parked()) - seen), "a press from the keyboard")
+        check(len(fresh) == 1, f"one key press parked {fresh}")
+        seen.update(fresh)
+        with open(os.path.join(session.container, "pending-actions", fresh[0])) as file:
+            return json.load(file)["habitID"]
+
+    def habits_in_focus_order():
+        return [button["action"]["habitID"] for button in buttons(session.inspected("medium")["root"])]
+
+    first = habits_in_focus_order()[0]
+    # The window gives the first control the focus, as GTK does.
+    host.keys("space")
+    check(next_pressed_habit() == first, "Space did not press the first control")
+    # The pressed habit may move; the focus moves with it.
+    host.keys("Return")
+    check(next_pressed_habit() == first, "Enter did not press the same habit again")
+    wait_until(lambda: host.shows(session.rendered("medium")), "the second press shown")
+    order = habits_in_focus_order()
+    host.keys("Tab", "space")
+    following = order[order.index(first) + 1]
+    check(next_pressed_habit() == following, f"Tab did not move to the next control {following}")
+
+
+def replaced_snapshot(source):
+    snapshot = example_snapshot(source)
+    for habit in snapshot["habits"]:
+        habit["name"] = "Renamed " + habit["name"]
+        if habit["kind"] == "check":
+            habit["state"], habit["value"] = "done", 1
+    return snapshot
+
+
+def without_watch_only_a_reload_shows_a_replaced_snapshot(session, source):
+    session.write_snapshot(example_snapshot(source))
+    first = session.rendered("medium")
+    host = session.start_host("medium", "--no-watch")
+    host.wait_to_show(first, "the first snapshot")
+
+    session.write_snapshot(replaced_snapshot(source))
+    second = session.rendered("medium")
+    check(not close_enough(difference(first, second), first), "the two snapshots look alike")
+    time.sleep(SETTLE)
+    check(host.shows(first), "without --no-watch's reload, the replaced snapshot showed by itself")
+    session.run("reload", "--kind", "SomeOtherWidget")
+    time.sleep(SETTLE)
+    check(host.shows(first), "a reload of another kind reached the widget")
+
+    reply = session.run("reload").stdout
+    check(reply.strip() == 'reload of "TavrinWidget" sent to 1 widget host', f"reload said {reply!r}")
+    host.wait_to_show(second, "the replaced snapshot after the reload")
+
+
+def stale_entry_is_replaced_only_after_a_reload(session, source):
+    expired = example_snapshot(source)
+    expired["validUntil"] = "2001-01-01T00:00:00Z"
+    session.write_snapshot(expired)
+    stale = session.rendered("medium")
+    host = session.start_host("medium", "--no-watch")
+    host.wait_to_show(stale, "the stale message")
+
+    session.write_snapshot(example_snapshot(source))
+    fresh = session.rendered("medium")
+    time.sleep(SETTLE)
+    check(host.shows(stale), "the stale entry was replaced without a reload")
+    session.run("reload")
+    host.wait_to_show(fresh, "the fresh snapshot after the reload")
+
+
+def watching_shows_a_replaced_snapshot_by_itself(session, source):
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium")
+    host.wait_to_show(session.rendered("medium"), "the first snapshot")
+    session.write_snapshot(replaced_snapshot(source))
+    second = session.rendered("medium")
+    started = time.monotonic()
+    host.wait_to_show(second, "the replaced snapshot without a reload")
+    print(f"replaced snapshot shown after {time.monotonic() - started:.2f} s (screenshot polling included)")
+
+
+def first_check_id(source):
+    return next(habit["id"] for habit in example_snapshot(source)["habits"] if habit["kind"] == "check")
+
+
+def timeline_asks_again_when_the_snapshot_expires(session, source):
+    snapshot = example_snapshot(source)
+    snapshot["validUntil"] = date_from_now(4)
+    session.write_snapshot(snapshot)
+    ready = session.rendered("medium")
+    host = session.start_host("medium", "--no-watch")
+    host.wait_to_show(ready, "the current snapshot")
+    stale = session.rendered("medium", "--now", date_from_now(3600))
+    host.wait_to_show(stale, "the stale message once validUntil has passed", limit=WAIT_LIMIT + 4)
+
+
+def press_from_another_process_reloads_every_host(session, source):
+    snapshot = example_snapshot(source)
+    session.write_snapshot(snapshot)
+    medium = session.start_host("medium", "--no-watch")
+    small = session.start_host("small", "--no-watch")
+    session.tool("xdotool", "windowmove", small.window, "500", "0")
+    medium.wait_to_show(session.rendered("medium"), "the medium widget")
+    small.wait_to_show(session.rendered("small"), "the small widget")
+    check(session.listening_hosts() == 2, "reload did not count two hosts")
+
+    session.run("press", "--container", session.container, "--habit", first_check_id(source), "--day",
+                str(snapshot["day"]))
+
+    medium.wait_to_show(session.rendered("medium"), "the press in the medium widget")
+    small.wait_to_show(session.rendered("small"), "the press in the small widget")
+    medium.close()
+    small.close()
+    check(session.run("reload").stdout.strip() == "no widget host is listening", "closed hosts still listen")
+
+
+def scaled_window_matches_a_render_at_that_scale(session, source):
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("small", "--scale", "2")
+    check(host.geometry() == (340, 340), f"a small widget at scale 2 is {host.geometry()}")
+    path = os.path.join(session.work, "scaled.png")
+    session.run("render", "--family", "small", "--appearance", "light", "--scale", "2", "--container",
+                session.container, "--out", path)
+    host.wait_to_show(read_png(path), "the widget at twice the size")
+
+
+def click_to_repaint_latency(session, source):
+    """A figure, not an assertion: each click must repaint, however long it takes."""
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium", "--no-watch", "--trace")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    x, y = centre(open_check_control(session, "medium")["frame"])
+    latencies = []
+    for press in range(1, 41):
+        host.click(x, y)
+        lines = wait_until(lambda: [line for line in host.output().splitlines()
+                                    if line.startswith("click-to-repaint")][press - 1:], f"repaint {press}")
+        latencies.append(float(lines[0].split()[1]))
+    latencies.sort()
+    p95 = latencies[max(0, int(round(0.95 * len(latencies))) - 1)]
+    print(f"click-to-repaint over {len(latencies)} clicks: median {statistics.median(latencies):.1f} ms, "
+          f"p95 {p95:.1f} ms, max {latencies[-1]:.1f} ms")
+    check(len(session.parked()) == len(latencies), "a click was not parked")
+
+
+SCENARIOS = {function.__name__: function for function in (
+    click_on_check_control_parks_press_and_shows_done,
+    click_outside_controls_opens_the_main_application,
+    keyboard_reaches_controls_and_presses_them,
+    without_watch_only_a_reload_shows_a_replaced_snapshot,
+    stale_entry_is_replaced_only_after_a_reload,
+    watching_shows_a_replaced_snapshot_by_itself,
+    timeline_asks_again_when_the_snapshot_expires,
+    press_from_another_process_reloads_every_host,
+    scaled_window_matches_a_render_at_that_scale,
+    click_to_repaint_latency,
+)}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[3] not in SCENARIOS:
+        print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR SCENARIO\nscenarios: {', '.join(SCENARIOS)}")
+        return 2
+    bundle, source, name = sys.argv[1:]
+    if shutil.which("Xvfb") is None:
+        print("SKIPPED: Xvfb is not installed")
+        return SKIPPED
+    # A private session bus of our own, gone with the test.
+    if os.environ.get("TAVRIN_E2E_PRIVATE_BUS") != "1":
+        os.environ["TAVRIN_E2E_PRIVATE_BUS"] = "1"
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
+    session = Session(bundle)
+    try:
+        SCENARIOS[name](session, source)
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        for index, process in enumerate(session.processes[1:], 1):
+            print(f"--- host {index} output ---\n{Session._log(process)}")
+        return 1
+    finally:
+        session.close()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

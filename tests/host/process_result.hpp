@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavrin::testing {
+
+struct ProcessResult {
+    int exitStatus = -1; // -1 when the process did not exit normally
+    std::string standardOutput;
+    std::string standardError;
+};
+
+// Runs `program` with `arguments` and waits for it, collecting both outputs.
+// `environment` entries ("NAME=value") are set on top of this process's own.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment = {});
+
+// The bundle's tavrin-widget from the build tree.
+std::string widgetProgram();
+
+} // namespace tavrin::testing

@@ -1,0 +1,128 @@
+#include "host/timeline_follower.hpp"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+using namespace tavrin;
+using namespace tavrin::host;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Answers every timeline request with a waiting entry and the policy the test
+// sets, and counts the requests.
+class ScriptedProvider final : public TimelineProvider<TavrinWidgetEntry> {
+public:
+    TavrinWidgetEntry placeholder(const TimelineProviderContext&) const override { return entry(); }
+    void getSnapshot(const TimelineProviderContext&, const SnapshotCompletion& completion) const override
+    {
+        completion(entry());
+    }
+    void getTimeline(const TimelineProviderContext&, const TimelineCompletion& completion) const override
+    {
+        ++requests;
+        completion(Timeline<TavrinWidgetEntry>{{entry()}, policy});
+    }
+
+    TimelineReloadPolicy policy = TimelineReloadPolicy::never();
+    mutable int requests = 0;
+
+private:
+    static TavrinWidgetEntry entry() { return {currentDate(), TavrinWidgetState::waitingForApp()}; }
+};
+
+// Runs the default main context for `duration`.
+void runFor(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        g_main_context_iteration(nullptr, FALSE);
+        g_usleep(1000);
+    }
+}
+
+struct Follower {
+    ScriptedProvider provider;
+    int shown = 0;
+    TimelineFollower follower{provider, TimelineProviderContext{}, "TavrinWidget",
+                              [this](const TavrinWidgetEntry&) { ++shown; }};
+};
+
+} // namespace
+
+TEST(TimelineFollower, check_delay_never_passes_the_date_and_is_at_most_a_minute)
+{
+    const Date now = *parseInternetDate("2030-05-01T10:00:00Z");
+    const struct {
+        Date reloadDate;
+        std::chrono::milliseconds delay;
+    } cases[] = {
+        {now - 1s, 0ms},
+        {now, 0ms},
+        {now + std::chrono::microseconds{1500}, 2ms},
+        {now + 30s, 30'000ms},
+        {now + 60s, 60'000ms},
+        {now + 3h, 60'000ms},
+        {distantFuture(), 60'000ms},
+    };
+    for (const auto& [reloadDate, delay] : cases)
+        EXPECT_EQ(reloadCheckDelay(now, reloadDate), delay) << formatInternetDate(reloadDate);
+}
+
+TEST(TimelineFollower, asks_again_by_itself_when_the_after_date_comes)
+{
+    Follower host;
+    host.provider.policy = TimelineReloadPolicy::after(currentDate() + 80ms);
+    host.follower.requestTimeline();
+    EXPECT_EQ(host.provider.requests, 1);
+    host.provider.policy = TimelineReloadPolicy::never();
+
+    runFor(40ms);
+    EXPECT_EQ(host.provider.requests, 1) << "asked before the date";
+    runFor(200ms);
+    EXPECT_EQ(host.provider.requests, 2);
+    EXPECT_EQ(host.shown, 2);
+    EXPECT_FALSE(host.follower.scheduledReload().has_value());
+}
+
+TEST(TimelineFollower, never_policy_waits_for_a_reload_of_its_own_kind)
+{
+    Follower host;
+    host.follower.requestTimeline();
+    runFor(100ms);
+    EXPECT_EQ(host.provider.requests, 1);
+
+    host.follower.reloadTimelines("SomeOtherWidget");
+    host.follower.reloadTimelines("tavrinwidget");
+    EXPECT_EQ(host.provider.requests, 1);
+
+    host.follower.reloadTimelines("TavrinWidget");
+    EXPECT_EQ(host.provider.requests, 2);
+    EXPECT_EQ(host.shown, 2);
+}
+
+TEST(TimelineFollower, a_reload_replaces_the_pending_schedule)
+{
+    Follower host;
+    host.provider.policy = TimelineReloadPolicy::after(currentDate() + 60ms);
+    host.follower.requestTimeline();
+    host.provider.policy = TimelineReloadPolicy::never();
+    host.follower.reloadTimelines("TavrinWidget");
+    EXPECT_EQ(host.provider.requests, 2);
+
+    runFor(200ms);
+    EXPECT_EQ(host.provider.requests, 2) << "the replaced timeline's date still fired";
+}
+
+TEST(TimelineFollower, an_after_date_in_the_past_asks_again_at_once)
+{
+    Follower host;
+    host.provider.policy = TimelineReloadPolicy::after(currentDate() - 1s);
+    host.follower.requestTimeline();
+    host.provider.policy = TimelineReloadPolicy::never();
+    runFor(50ms);
+    EXPECT_EQ(host.provider.requests, 2);
+}

@@ -1,0 +1,60 @@
+#include "platform/appintents/intent_button_action.hpp"
+
+#include "platform/appintents/detached_task.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace tavrin;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Reports the values it ran with through a shared promise.
+struct RecordingIntent {
+    static constexpr std::string_view typeName = "RecordingIntent";
+    static constexpr bool isDiscoverable = false;
+    static const LocalizedStringResource& title()
+    {
+        static const LocalizedStringResource resource{"recording.title"};
+        return resource;
+    }
+
+    std::string text;
+    std::int64_t number = 0;
+    std::shared_ptr<std::promise<std::pair<std::string, std::int64_t>>> ran;
+
+    std::vector<std::pair<std::string, ui::ButtonAction::ParameterValue>> parameterValues() const
+    {
+        return {{"text", text}, {"number", number}};
+    }
+    std::future<IntentResult> perform() const
+    {
+        return detachedTask([*this] {
+            ran->set_value({text, number});
+            return IntentResult::result();
+        });
+    }
+};
+static_assert(AppIntent<RecordingIntent>);
+
+} // namespace
+
+TEST(IntentButtonAction, a_press_runs_the_intent_with_the_values_the_control_set)
+{
+    auto ran = std::make_shared<std::promise<std::pair<std::string, std::int64_t>>>();
+    auto outcome = ran->get_future();
+    ui::ButtonAction action = intentButtonAction(RecordingIntent{"water", -5, ran});
+
+    EXPECT_EQ(action.intentName, "RecordingIntent");
+    ASSERT_EQ(action.parameters.size(), 2u);
+    EXPECT_EQ(action.parameters[0].first, "text");
+    EXPECT_EQ(std::get<std::string>(action.parameters[0].second), "water");
+    EXPECT_EQ(std::get<std::int64_t>(action.parameters[1].second), -5);
+
+    action.perform();
+    ASSERT_EQ(outcome.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(outcome.get(), (std::pair<std::string, std::int64_t>{"water", -5}));
+}
