@@ -8,6 +8,23 @@ scripts/setup.sh default
 bin=build/bundle/bin/tavrin-widget
 demo=build/demo-container
 mkdir -p "$demo"
-cp data/example-snapshot.json "$demo/widget-snapshot.json"
+# The example snapshot, with its validUntil a day ahead so that the widget shows
+# it rather than the stale message.
+valid_until=$(date -u -d '+1 day' +%Y-%m-%dT%H:%M:%SZ)
+sed -E 's/("validUntil": *")[^"]*"/\1'"$valid_until"'"/' data/example-snapshot.json >"$demo/widget-snapshot.json"
 "$bin" check data/example-snapshot.json
 "$bin" check --container "$demo"
+
+# The three families in light and dark, as the desktop would show them.
+pictures=build/demo-pictures
+mkdir -p "$pictures"
+for family in small medium large; do
+  for appearance in light dark; do
+    "$bin" render --family "$family" --appearance "$appearance" --scale 2 \
+      --container "$demo" --out "$pictures/$family-$appearance.png"
+  done
+done
+echo "demo: the widget drawn from $demo:"
+for picture in "$pictures"/{small,medium,large}-{light,dark}.png; do
+  echo "  $(realpath "$picture")"
+done

@@ -120,7 +120,8 @@ private:
     {
         if (m_options.traceLatency)
             m_pressTime = g_get_monotonic_time();
-        m_runner.run(action);
+        if (!m_runner.run(action))
+            std::fprintf(stderr, "tavrin-widget host: no intent named \"%s\"\n", action.intentName.c_str());
     }
 
     void framePainted()
@@ -136,8 +137,10 @@ private:
     // never runs a command.
     static void openURL(const std::string& url)
     {
-        g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, &Host::opened,
+        GdkAppLaunchContext* context = gdk_display_get_app_launch_context(gdk_display_get_default());
+        g_app_info_launch_default_for_uri_async(url.c_str(), G_APP_LAUNCH_CONTEXT(context), nullptr, &Host::opened,
                                                 new std::string(url));
+        g_object_unref(context);
     }
 
     static void opened(GObject*, GAsyncResult* result, gpointer data)

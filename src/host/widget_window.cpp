@@ -132,12 +132,15 @@ struct WidgetWindow::Widgets {
         gtk_event_controller_reset(GTK_EVENT_CONTROLLER(self->click));
     }
 
-    static gboolean closeRequested(GtkWindow*, gpointer data)
+    // The window goes out of sight at once but lives until its owner lets
+    // it go, after the presses still being parked are on disk.
+    static gboolean closeRequested(GtkWindow* window, gpointer data)
     {
         auto* self = static_cast<Widgets*>(data);
+        gtk_widget_set_visible(GTK_WIDGET(window), FALSE);
         if (self->handlers.closed)
             self->handlers.closed();
-        return FALSE;
+        return TRUE;
     }
 };
 
@@ -170,6 +173,12 @@ WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(widgets.area), &Widgets::draw, m_widgets.get(), nullptr);
     g_signal_connect(widgets.area, "realize", G_CALLBACK(&Widgets::realized), m_widgets.get());
     g_signal_connect(widgets.area, "unrealize", G_CALLBACK(&Widgets::unrealized), m_widgets.get());
+    // Moved to a monitor of another scale, the drawing is made again at its
+    // resolution rather than stretched.
+    g_signal_connect(widgets.area, "notify::scale-factor", G_CALLBACK(+[](GtkWidget* area, GParamSpec*, gpointer) {
+                         gtk_widget_queue_draw(area);
+                     }),
+                     nullptr);
 
     widgets.click = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(widgets.click), GDK_BUTTON_PRIMARY);

@@ -49,7 +49,7 @@ View weekColumn(const WidgetSnapshot& snapshot, std::size_t position, const Widg
                           .foregroundStyle(day.isToday ? Palette::accent() : Palette::mutedForeground()),
                       View(Ring{weekColumnFraction(day), 2.5}).frame(16, 16, Alignment::center),
                   })
-        .frame(FlexibleFrame{.maxWidth = infinity});
+        .frame(FlexibleFrame{.minWidth = {}, .maxWidth = infinity, .minHeight = {}, .maxHeight = {}});
 }
 
 View weekStrip(const WidgetSnapshot& snapshot)

@@ -231,10 +231,10 @@ class Session:
 
     # --- the host ---
 
-    def start_host(self, family="medium", *options):
+    def start_host(self, family="medium", *options, appearance="light"):
         log = open(os.path.join(self.work, f"host-{len(self.processes)}.out"), "w+")
         process = subprocess.Popen([self.widget, "host", "--family", family, "--container", self.container,
-                                    "--appearance", "light", *options],
+                                    "--appearance", appearance, *options],
                                    env=self.environment, stdout=log, stderr=subprocess.STDOUT, text=True)
         process.log = log
         self.processes.append(process)
@@ -253,7 +253,7 @@ class Session:
         return windows[-1] if windows else None
 
     def running_hosts(self):
-        return sum(1 for process in self.processes[1:] if process.poll() is None)
+        return sum(1 for process in self.processes if hasattr(process, "log") and process.poll() is None)
 
     def listening_hosts(self, kind="TavrinWidget"):
         output = self.run("reload", "--kind", kind).stdout
@@ -554,6 +554,98 @@ def click_to_repaint_latency(session, source):
     check(len(session.parked()) == len(latencies), "a click was not parked")
 
 
+def controls_are_announced_as_buttons_with_their_labels(session, source):
+    from gi.repository import Gio, GLib
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    labels = sorted(button.get("accessibilityLabel") or "" for button in buttons(session.inspected("medium")["root"]))
+    check(labels and all(labels), f"inspect shows controls without accessibility labels: {labels}")
+
+    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+    session_bus = Gio.DBusConnection.new_for_address_sync(os.environ["DBUS_SESSION_BUS_ADDRESS"], flags, None, None)
+    address = session_bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+    accessibility = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+
+    def call(name, path, method, interface="org.a11y.atspi.Accessible", parameters=None):
+        return accessibility.call_sync(name, path, interface, method, parameters, None, Gio.DBusCallFlags.NONE,
+                                       10000, None).unpack()
+
+    def announced_buttons():
+        found = []
+        applications = call("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "GetChildren")[0]
+        pending = [tuple(application) for application in applications]
+        while pending:
+            name, path = pending.pop()
+            try:
+                if call(name, path, "GetRoleName")[0] in ("push button", "button"):
+                    found.append(call(name, path, "Get", "org.freedesktop.DBus.Properties",
+                                      GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")))[0])
+                pending += [tuple(child) for child in call(name, path, "GetChildren")[0]]
+            except GLib.Error:
+                continue
+        return sorted(found)
+
+    wait_until(lambda: announced_buttons() == labels, f"screen readers to be offered the buttons {labels}")
+
+
+# Stands in for the desktop's settings portal: answers the colour scheme given
+# on its command line and switches between dark (1) and light (2) on SIGUSR1.
+FAKE_PORTAL = r"""
+import signal, sys
+from gi.repository import Gio, GLib
+XML = ('<node><interface name="org.freedesktop.portal.Settings">'
+       '<method name="Read"><arg type="s" direction="in"/><arg type="s" direction="in"/>'
+       '<arg type="v" direction="out"/></method>'
+       '<method name="ReadOne"><arg type="s" direction="in"/><arg type="s" direction="in"/>'
+       '<arg type="v" direction="out"/></method>'
+       '<signal name="SettingChanged"><arg type="s"/><arg type="s"/><arg type="v"/></signal>'
+       '</interface></node>')
+PATH, INTERFACE = "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings"
+scheme = [int(sys.argv[1])]
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+def answer(connection, sender, path, interface, method, parameters, invocation):
+    if tuple(parameters.unpack()) != ("org.freedesktop.appearance", "color-scheme"):
+        invocation.return_dbus_error("org.freedesktop.portal.Error.NotFound", "no such setting")
+        return
+    value = GLib.Variant("u", scheme[0])
+    # Read wraps the value in one more variant than ReadOne does.
+    invocation.return_value(GLib.Variant("(v)", (GLib.Variant("v", value) if method == "Read" else value,)))
+
+def switch():
+    scheme[0] = 2 if scheme[0] == 1 else 1
+    bus.emit_signal(None, PATH, INTERFACE, "SettingChanged",
+                    GLib.Variant("(ssv)", ("org.freedesktop.appearance", "color-scheme",
+                                           GLib.Variant("u", scheme[0]))))
+    return True
+
+bus.register_object(PATH, Gio.DBusNodeInfo.new_for_xml(XML).interfaces[0], answer, None, None)
+GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, switch)
+Gio.bus_own_name_on_connection(bus, "org.freedesktop.portal.Desktop", Gio.BusNameOwnerFlags.NONE,
+                               lambda *_: print("ready", flush=True), None)
+GLib.MainLoop().run()
+"""
+
+
+def auto_appearance_follows_the_desktop_preference_live(session, source):
+    portal = subprocess.Popen([sys.executable, "-c", FAKE_PORTAL, "1"], env=session.environment,
+                              stdout=subprocess.PIPE, text=True)
+    session.processes.append(portal)
+    check(portal.stdout.readline().strip() == "ready", "the stand-in portal did not start")
+    session.write_snapshot(example_snapshot(source))
+    dark = session.rendered("medium", appearance="dark")
+    light = session.rendered("medium", appearance="light")
+    check(not close_enough(difference(dark, light), dark), "light and dark look alike")
+    host = session.start_host("medium", appearance="auto")
+    host.wait_to_show(dark, "the dark appearance the desktop prefers")
+
+    portal.send_signal(signal.SIGUSR1)
+
+    host.wait_to_show(light, "the light appearance once the desktop prefers it")
+
+
 SCENARIOS = {function.__name__: function for function in (
     click_on_check_control_parks_press_and_shows_done,
     click_outside_controls_opens_the_main_application,
@@ -565,6 +657,8 @@ SCENARIOS = {function.__name__: function for function in (
     press_from_another_process_reloads_every_host,
     scaled_window_matches_a_render_at_that_scale,
     click_to_repaint_latency,
+    controls_are_announced_as_buttons_with_their_labels,
+    auto_appearance_follows_the_desktop_preference_live,
 )}
 
 
@@ -585,8 +679,9 @@ def main():
         SCENARIOS[name](session, source)
     except Failure as failure:
         print(f"FAILED: {failure}")
-        for index, process in enumerate(session.processes[1:], 1):
-            print(f"--- host {index} output ---\n{Session._log(process)}")
+        for index, process in enumerate(session.processes):
+            if hasattr(process, "log"):
+                print(f"--- host {index} output ---\n{Session._log(process)}")
         return 1
     finally:
         session.close()

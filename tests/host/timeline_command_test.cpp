@@ -34,7 +34,7 @@ WidgetSnapshot snapshotOfDay(std::int64_t day)
         {"S", "M"}};
 }
 
-// A shared container and a scratch directory for the command's output.
+// A shared container for the command to work in.
 class CommandFixture {
 public:
     void writeSnapshot(const WidgetSnapshot& snapshot) const

@@ -18,7 +18,7 @@ struct PlainButtonStyle {};
 struct Strikethrough {
     bool active = false;
     // Unset: the text's own colour.
-    std::optional<Color> color;
+    std::optional<Color> color = std::nullopt;
 
     friend bool operator==(const Strikethrough&, const Strikethrough&) = default;
 };
@@ -34,7 +34,7 @@ struct Environment {
     bool monospacedDigit = false;
     Strikethrough strikethrough;
     // Unset: as many lines as the text needs.
-    std::optional<int> lineLimit;
+    std::optional<int> lineLimit = std::nullopt;
     double minimumScaleFactor = 1.0;
     TextAlignment multilineTextAlignment = TextAlignment::leading;
     WidgetFamily widgetFamily = WidgetFamily::systemSmall;

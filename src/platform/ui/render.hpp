@@ -20,7 +20,7 @@ struct RenderOptions {
     // Device pixels per point of a PNG; an SVG is always in points.
     double scale = 1;
     ImageFormat format = ImageFormat::png;
-    PngEncoding png;
+    PngEncoding png = {};
 };
 
 struct RenderError {

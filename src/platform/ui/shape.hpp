@@ -18,7 +18,7 @@ struct StrokeStyle {
     LineCap lineCap = LineCap::butt;
     LineJoin lineJoin = LineJoin::miter;
     double miterLimit = 10;
-    std::vector<double> dash;
+    std::vector<double> dash = {};
     double dashPhase = 0;
 
     friend bool operator==(const StrokeStyle&, const StrokeStyle&) = default;
@@ -82,8 +82,8 @@ struct ShapePaint {
 
     Kind kind = Kind::fill;
     // Unset: the environment's foreground style.
-    std::optional<Color> color;
-    StrokeStyle style;
+    std::optional<Color> color = std::nullopt;
+    StrokeStyle style = {};
 
     friend bool operator==(const ShapePaint&, const ShapePaint&) = default;
 };

@@ -12,7 +12,7 @@ namespace tavrin::ui {
 // How a text was set for a proposal; the painter sets it again the same way.
 struct TextFit {
     Size size;
-    std::optional<double> wrapWidth;
+    std::optional<double> wrapWidth = std::nullopt;
     int maxLines = 0;
     // The factor the font was shrunk by, 1 when it was not.
     double fontScale = 1;
@@ -23,7 +23,7 @@ struct TextFit {
 };
 
 struct TextLimits {
-    std::optional<int> lineLimit;
+    std::optional<int> lineLimit = std::nullopt;
     double minimumScaleFactor = 1;
 
     friend bool operator==(const TextLimits&, const TextLimits&) = default;

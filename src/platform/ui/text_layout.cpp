@@ -2,6 +2,27 @@
 
 namespace tavrin::ui {
 
+TextLayout::RememberingMeasurer::RememberingMeasurer(const TextMeasurer& measurer)
+    : m_measurer(measurer)
+{
+}
+
+TextMeasurement TextLayout::RememberingMeasurer::measure(const TextRequest& request) const
+{
+    for (const auto& [asked, measurement] : m_measured) {
+        if (asked == request)
+            return measurement;
+    }
+    const auto measurement = m_measurer.measure(request);
+    m_measured.emplace_back(request, measurement);
+    return measurement;
+}
+
+Size TextLayout::RememberingMeasurer::measureSymbol(std::string_view glyph, double pointSize) const
+{
+    return m_measurer.measureSymbol(glyph, pointSize);
+}
+
 TextLayout::TextLayout(const TextMeasurer& measurer, std::string content, const Environment& environment)
     : m_measurer(measurer)
 {

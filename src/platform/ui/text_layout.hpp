@@ -22,9 +22,23 @@ protected:
     Size measure(const ProposedSize& proposal) override;
 
 private:
+    // Proposals that differ only in height mostly set the text the same way;
+    // each way is measured once.
+    class RememberingMeasurer final : public TextMeasurer {
+    public:
+        explicit RememberingMeasurer(const TextMeasurer& measurer);
+
+        TextMeasurement measure(const TextRequest& request) const override;
+        Size measureSymbol(std::string_view glyph, double pointSize) const override;
+
+    private:
+        const TextMeasurer& m_measurer;
+        mutable std::vector<std::pair<TextRequest, TextMeasurement>> m_measured;
+    };
+
     const TextFit& fitFor(const ProposedSize& proposal);
 
-    const TextMeasurer& m_measurer;
+    RememberingMeasurer m_measurer;
     PlacedText m_text;
     std::vector<std::pair<ProposedSize, TextFit>> m_fits;
 };

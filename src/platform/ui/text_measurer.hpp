@@ -14,7 +14,7 @@ struct TextRequest {
     std::string_view text;
     Font font;
     // Unset: each paragraph on one line.
-    std::optional<double> wrapWidth;
+    std::optional<double> wrapWidth = std::nullopt;
     // 0: as many as needed; otherwise lines past it are dropped and the last
     // one kept ends in an ellipsis.
     int maxLines = 0;

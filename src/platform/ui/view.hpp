@@ -33,10 +33,10 @@ concept EnvironmentReadingView = !std::derived_from<T, View> && requires(const T
 
 // Minima and maxima of a flexible frame; unset ones do not constrain.
 struct FlexibleFrame {
-    std::optional<double> minWidth;
-    std::optional<double> maxWidth;
-    std::optional<double> minHeight;
-    std::optional<double> maxHeight;
+    std::optional<double> minWidth = std::nullopt;
+    std::optional<double> maxWidth = std::nullopt;
+    std::optional<double> minHeight = std::nullopt;
+    std::optional<double> maxHeight = std::nullopt;
 
     friend bool operator==(const FlexibleFrame&, const FlexibleFrame&) = default;
 };
