@@ -1,6 +1,20 @@
 #!/usr/bin/env bash
-# Set-up, build and the whole test suite.
+# Set-up, build and the whole test suite; then the same suite built with
+# AddressSanitizer and UndefinedBehaviorSanitizer; then a brief run of every
+# fuzzer (TAVRIN_FUZZ_SECONDS each, 12 by default). Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
+elapsed() { echo "test: $1 after $((SECONDS - started)) s"; }
+
 scripts/setup.sh default
 ctest --preset default -j2
+elapsed "the suite passed"
+
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j2
+ctest --preset sanitize -j2
+elapsed "the suite passed under the sanitizers"
+
+scripts/fuzz.sh "${TAVRIN_FUZZ_SECONDS:-12}"
+elapsed "the fuzzers found nothing"

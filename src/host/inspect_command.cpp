@@ -59,7 +59,7 @@ const Command& inspectCommand()
         "  --request KIND     timeline (the default), snapshot or placeholder\n"
         "  --preview          ask as the widget gallery does (read by a snapshot request only)\n"
         "  --help             show this help\n\n"
-        "Exit status: 0 with an answer, 2 for a usage error.\n",
+        "Exit status: 0 with an answer, 1 when the provider gives none, 2 for a usage error.\n",
         &runInspect,
     };
     return command;

@@ -110,21 +110,21 @@ def read_png(path):
     return Picture(width, height, rows)
 
 
-CORNER = 24  # a little more than the window's corner radius, in pixels
+CORNER = 24  # a little more than the window's corner radius, in points
 
 
-def difference(first, second):
+def difference(first, second, corner=CORNER):
     """How many pixels differ visibly, leaving out the four rounded corners."""
     check((first.width, first.height) == (second.width, second.height),
           f"sizes differ: {first.width}x{first.height} and {second.width}x{second.height}")
     count = 0
     for y in range(first.height):
-        corner_row = y < CORNER or y >= first.height - CORNER
+        corner_row = y < corner or y >= first.height - corner
         a, b = first.rows[y], second.rows[y]
         if a == b:
             continue
         for x in range(first.width):
-            if corner_row and (x < CORNER or x >= first.width - CORNER):
+            if corner_row and (x < corner or x >= first.width - corner):
                 continue
             i = 3 * x
             if max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2])) > 48:
@@ -134,7 +134,7 @@ def difference(first, second):
 
 def close_enough(difference_count, picture):
     # Text edges may be set a little differently on the X server's surface.
-    return difference_count <= picture.width * picture.height // 200
+    return difference_count <= picture.width * picture.height // 1000
 
 
 # --- the session ------------------------------------------------------------
@@ -179,8 +179,10 @@ class Session:
 
     def _start_display(self):
         read_end, write_end = os.pipe()
+        # Without auto-repeat, a key held a moment too long on a busy machine
+        # is still one press.
         server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                                   "-nolisten", "tcp", "-noreset"],
+                                   "-nolisten", "tcp", "-noreset", "-r"],
                                   pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(server)
@@ -243,7 +245,8 @@ class Session:
         # Listening on the bus once it owns its host name; a reload of
         # another kind counts the hosts without disturbing them.
         wait_until(lambda: self.listening_hosts("Probe") >= self.running_hosts(), "the host on the bus")
-        return Host(self, process, window, family)
+        zoom = float(options[options.index("--scale") + 1]) if "--scale" in options else 1
+        return Host(self, process, window, family, zoom)
 
     def _window_titled(self, title, process):
         check(process.poll() is None, f"the host exited with {process.poll()}: {self._log(process)}")
@@ -279,8 +282,8 @@ class Session:
 
 
 class Host:
-    def __init__(self, session, process, window, family):
-        self.session, self.process, self.window, self.family = session, process, window, family
+    def __init__(self, session, process, window, family, zoom):
+        self.session, self.process, self.window, self.family, self.zoom = session, process, window, family, zoom
 
     def geometry(self):
         result = self.session.tool("xdotool", "getwindowgeometry", "--shell", self.window)
@@ -297,7 +300,7 @@ class Host:
         return Picture(width, height, [result.stdout[y * stride:(y + 1) * stride] for y in range(height)])
 
     def shows(self, expected):
-        return close_enough(difference(self.screenshot(), expected), expected)
+        return close_enough(difference(self.screenshot(), expected, int(CORNER * self.zoom)), expected)
 
     def wait_to_show(self, expected, what, limit=WAIT_LIMIT):
         wait_until(lambda: self.shows(expected), what, limit)

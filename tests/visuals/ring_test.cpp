@@ -15,7 +15,7 @@ const json faintAccent = colorOf("#65A30D", 0.18);
 
 TEST(Ring, draws_a_faint_track_and_an_arc_from_the_top_inside_the_given_frame)
 {
-    const json root = rootOf(View(Ring{0.25, 4}).frame(40, 40), {40, 40});
+    const json root = rootOf(ui::View(Ring{0.25, 4}).frame(40, 40), {40, 40});
     const json padding = childAt(root, {0});
     EXPECT_EQ(padding["type"], "padding");
     EXPECT_EQ(padding["insets"], json({{"top", 2}, {"leading", 2}, {"bottom", 2}, {"trailing", 2}}));
@@ -46,7 +46,7 @@ TEST(Ring, draws_a_faint_track_and_an_arc_from_the_top_inside_the_given_frame)
 TEST(Ring, passes_its_fraction_on_unclamped)
 {
     for (double fraction : {0.0, 1.0, 1.5, -0.5}) {
-        const json arc = nodesOfType(rootOf(View(Ring{fraction, 2.5}).frame(16, 16), {16, 16}), "circle")[1];
+        const json arc = nodesOfType(rootOf(ui::View(Ring{fraction, 2.5}).frame(16, 16), {16, 16}), "circle")[1];
         EXPECT_EQ(arc["trim"], json({0, fraction}));
     }
 }

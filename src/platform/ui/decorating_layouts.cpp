@@ -7,6 +7,7 @@ ButtonLayout::ButtonLayout(ButtonAction action, ButtonStyleKind style, LayoutEle
     , m_style(style)
     , m_label(std::move(label))
 {
+    setFixedSize(m_label->hasFixedSize());
 }
 
 Size ButtonLayout::measure(const ProposedSize& proposal) { return m_label->sizeThatFits(proposal); }
@@ -22,6 +23,7 @@ AnnotationLayout::AnnotationLayout(Annotation annotation, LayoutElementPointer c
     : m_annotation(std::move(annotation))
     , m_child(std::move(child))
 {
+    setFixedSize(m_child->hasFixedSize());
 }
 
 Size AnnotationLayout::measure(const ProposedSize& proposal) { return m_child->sizeThatFits(proposal); }

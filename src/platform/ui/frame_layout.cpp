@@ -47,6 +47,7 @@ FixedFrameLayout::FixedFrameLayout(std::optional<double> width, std::optional<do
     , m_alignment(alignment)
     , m_child(std::move(child))
 {
+    setFixedSize((m_width || m_child->hasFixedSize()) && (m_height || m_child->hasFixedSize()));
 }
 
 ProposedSize FixedFrameLayout::childProposal(const ProposedSize& proposal) const

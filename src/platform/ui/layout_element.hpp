@@ -27,11 +27,27 @@ public:
     // Set for a spacer, whose length its stack decides.
     virtual std::optional<double> spacerMinLength() const { return std::nullopt; }
 
+    // The same answer to every proposal, as a fixed frame or a symbol gives;
+    // such an element is measured once and is never flexible.
+    bool hasFixedSize() const { return m_fixedSize; }
+
 protected:
     virtual Size measure(const ProposedSize& proposal) = 0;
 
+    void setFixedSize(bool fixed) { m_fixedSize = fixed; }
+
+    static bool allFixed(const std::vector<std::unique_ptr<LayoutElement>>& elements)
+    {
+        for (const auto& element : elements) {
+            if (!element->hasFixedSize())
+                return false;
+        }
+        return true;
+    }
+
 private:
     std::vector<std::pair<ProposedSize, Size>> m_answers;
+    bool m_fixedSize = false;
 };
 
 using LayoutElementPointer = std::unique_ptr<LayoutElement>;

@@ -87,6 +87,7 @@ ImageLayout::ImageLayout(const TextMeasurer& measurer, std::string symbol, const
     m_image.glyphSize = environment.font.size * symbolPointSizeFactor;
     if (m_image.glyph)
         m_size = measurer.measureSymbol(*m_image.glyph, m_image.glyphSize);
+    setFixedSize(true);
 }
 
 Size ImageLayout::measure(const ProposedSize&) { return m_size; }
@@ -95,6 +96,8 @@ PlacedNode ImageLayout::place(const Rect& bounds, const ProposedSize&)
 {
     return PlacedNode{m_image, bounds, {}, {}, {}, {}};
 }
+
+EmptyLayout::EmptyLayout() { setFixedSize(true); }
 
 Size EmptyLayout::measure(const ProposedSize&) { return {}; }
 

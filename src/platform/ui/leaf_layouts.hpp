@@ -89,6 +89,8 @@ private:
 // Takes no room; stands for a view that is not there where one child is needed.
 class EmptyLayout final : public LayoutElement {
 public:
+    EmptyLayout();
+
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
 
 protected:

@@ -6,6 +6,7 @@ PaddingLayout::PaddingLayout(EdgeInsets insets, LayoutElementPointer child)
     : m_insets(insets)
     , m_child(std::move(child))
 {
+    setFixedSize(m_child->hasFixedSize());
 }
 
 Size PaddingLayout::measure(const ProposedSize& proposal)

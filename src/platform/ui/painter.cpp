@@ -47,9 +47,9 @@ public:
     Painter(cairo_t* context, Appearance appearance)
         : m_context(context)
         , m_appearance(appearance)
-        , m_pango(pango_cairo_create_context(context))
+        , m_pango(makeDrawingContext(context))
+        , m_setter(m_pango.get())
     {
-        configureTextContext(m_pango.get());
         double unitX = 1;
         double unitY = 0;
         cairo_user_to_device_distance(context, &unitX, &unitY);
@@ -146,10 +146,10 @@ private:
             return;
         Font font = text.font;
         font.size *= text.fit.fontScale;
-        auto layout = makeTextLayout(m_pango.get(), {text.content, font, text.fit.wrapWidth, text.fit.maxLines});
-        pango_layout_set_alignment(layout.get(), pangoAlignment(text.alignment));
+        PangoLayout* layout = m_setter.set({text.content, font, text.fit.wrapWidth, text.fit.maxLines});
+        pango_layout_set_alignment(layout, pangoAlignment(text.alignment));
         if (text.strikethrough.active) {
-            PangoAttrList* existing = pango_layout_get_attributes(layout.get());
+            PangoAttrList* existing = pango_layout_get_attributes(layout);
             PangoAttrList* attributes = existing ? pango_attr_list_copy(existing) : pango_attr_list_new();
             pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
             // Drawn in the text's opacity; only the colour's hue is its own.
@@ -160,34 +160,35 @@ private:
                                                                           guint16(((rgb >> 8) & 0xFF) * 257),
                                                                           guint16((rgb & 0xFF) * 257)));
             }
-            pango_layout_set_attributes(layout.get(), attributes);
+            pango_layout_set_attributes(layout, attributes);
             pango_attr_list_unref(attributes);
         }
         PangoRectangle logical{};
-        pango_layout_get_extents(layout.get(), nullptr, &logical);
+        pango_layout_get_extents(layout, nullptr, &logical);
         // Aligned lines sit inside the wrapping width; the frame holds the widest.
         cairo_move_to(m_context, snapped(frame.x) - double(logical.x) / PANGO_SCALE, snapped(frame.y));
-        pango_cairo_show_layout(m_context, layout.get());
+        pango_cairo_show_layout(m_context, layout);
     }
 
     void draw(const PlacedImage& image, const Rect& frame)
     {
         if (!image.glyph || !setSource(image.color))
             return;
-        auto layout = makeSymbolLayout(m_pango.get(), *image.glyph, image.glyphSize);
+        PangoLayout* layout = m_setter.setSymbol(*image.glyph, image.glyphSize);
         if (!layout)
             return;
         PangoRectangle logical{};
-        pango_layout_get_extents(layout.get(), nullptr, &logical);
+        pango_layout_get_extents(layout, nullptr, &logical);
         const Point middle = center(frame);
         cairo_move_to(m_context, snapped(middle.x - double(logical.x + logical.width / 2) / PANGO_SCALE),
                       snapped(middle.y - double(logical.y + logical.height / 2) / PANGO_SCALE));
-        pango_cairo_show_layout(m_context, layout.get());
+        pango_cairo_show_layout(m_context, layout);
     }
 
     cairo_t* m_context;
     Appearance m_appearance;
     GObjectPointer<PangoContext> m_pango;
+    TextSetter m_setter;
     double m_scale = 1;
 };
 

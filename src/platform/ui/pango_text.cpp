@@ -5,8 +5,6 @@
 #include <glib-object.h>
 #include <pango/pangocairo.h>
 
-#include <climits>
-
 namespace tavrin::ui {
 namespace {
 
@@ -16,17 +14,6 @@ constexpr double unboundedWidth = 1e6;
 
 int pangoUnits(double points) { return int(points * PANGO_SCALE + 0.5); }
 
-using FontDescriptionPointer = std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)>;
-
-FontDescriptionPointer description(const std::string& families, int weight, double size)
-{
-    FontDescriptionPointer font(pango_font_description_new(), pango_font_description_free);
-    pango_font_description_set_family(font.get(), families.c_str());
-    pango_font_description_set_weight(font.get(), PangoWeight(weight));
-    pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
-    return font;
-}
-
 } // namespace
 
 void GObjectUnref::operator()(void* object) const
@@ -35,7 +22,9 @@ void GObjectUnref::operator()(void* object) const
         g_object_unref(object);
 }
 
-void configureTextContext(PangoContext* context)
+namespace {
+
+PangoContext* configured(PangoContext* context)
 {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -44,41 +33,79 @@ void configureTextContext(PangoContext* context)
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
     pango_context_set_round_glyph_positions(context, FALSE);
+    return context;
 }
 
-GObjectPointer<PangoLayout> makeTextLayout(PangoContext* context, const TextRequest& request)
+} // namespace
+
+GObjectPointer<PangoContext> makeMeasuringContext()
 {
-    GObjectPointer<PangoLayout> layout(pango_layout_new(context));
-    auto font = description(familyList(fontCatalog(), request.font.design), numericWeight(request.font.weight),
-                            request.font.size);
-    pango_layout_set_font_description(layout.get(), font.get());
-    if (request.font.monospacedDigit) {
-        PangoAttrList* attributes = pango_attr_list_new();
-        pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum"));
-        pango_layout_set_attributes(layout.get(), attributes);
-        pango_attr_list_unref(attributes);
-    }
-    pango_layout_set_text(layout.get(), request.text.data(), int(request.text.size()));
+    return GObjectPointer<PangoContext>(configured(pango_font_map_create_context(pango_cairo_font_map_get_default())));
+}
+
+GObjectPointer<PangoContext> makeDrawingContext(cairo_t* context)
+{
+    return GObjectPointer<PangoContext>(configured(pango_cairo_create_context(context)));
+}
+
+TextSetter::TextSetter(PangoContext* context)
+    : m_layout(pango_layout_new(context))
+    , m_tabularDigits(pango_attr_list_new())
+    , m_font(pango_font_description_new())
+{
+    pango_attr_list_insert(m_tabularDigits, pango_attr_font_features_new("tnum"));
+}
+
+TextSetter::~TextSetter()
+{
+    pango_attr_list_unref(m_tabularDigits);
+    pango_font_description_free(m_font);
+}
+
+void TextSetter::setFont(const std::string& families, int weight, double size)
+{
+    const int absoluteSize = pangoUnits(size);
+    const char* current = pango_font_description_get_family(m_font);
+    if (current && families == current && int(pango_font_description_get_weight(m_font)) == weight &&
+        pango_font_description_get_size(m_font) == absoluteSize)
+        return;
+    pango_font_description_set_family(m_font, families.c_str());
+    pango_font_description_set_weight(m_font, PangoWeight(weight));
+    pango_font_description_set_absolute_size(m_font, absoluteSize);
+    pango_layout_set_font_description(m_layout.get(), m_font);
+}
+
+PangoLayout* TextSetter::set(const TextRequest& request)
+{
+    PangoLayout* layout = m_layout.get();
+    setFont(familyList(fontCatalog(), request.font.design), numericWeight(request.font.weight), request.font.size);
+    pango_layout_set_attributes(layout, request.font.monospacedDigit ? m_tabularDigits : nullptr);
+    pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
     if (request.wrapWidth || request.maxLines > 0) {
-        pango_layout_set_width(layout.get(), pangoUnits(request.wrapWidth.value_or(unboundedWidth)));
-        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_width(layout, pangoUnits(request.wrapWidth.value_or(unboundedWidth)));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(layout, -1);
     }
-    if (request.maxLines > 0) {
-        pango_layout_set_height(layout.get(), -request.maxLines);
-        pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
-    }
+    pango_layout_set_height(layout, request.maxLines > 0 ? -request.maxLines : -1);
+    pango_layout_set_ellipsize(layout, request.maxLines > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_text(layout, request.text.data(), int(request.text.size()));
     return layout;
 }
 
-GObjectPointer<PangoLayout> makeSymbolLayout(PangoContext* context, std::string_view glyph, double pointSize)
+PangoLayout* TextSetter::setSymbol(std::string_view glyph, double pointSize)
 {
     const auto& family = fontCatalog().symbols;
     if (family.empty())
         return nullptr;
-    GObjectPointer<PangoLayout> layout(pango_layout_new(context));
-    auto font = description(family, PANGO_WEIGHT_NORMAL, pointSize);
-    pango_layout_set_font_description(layout.get(), font.get());
-    pango_layout_set_text(layout.get(), glyph.data(), int(glyph.size()));
+    PangoLayout* layout = m_layout.get();
+    setFont(family, PANGO_WEIGHT_NORMAL, pointSize);
+    pango_layout_set_attributes(layout, nullptr);
+    pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+    pango_layout_set_width(layout, -1);
+    pango_layout_set_height(layout, -1);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_text(layout, glyph.data(), int(glyph.size()));
     return layout;
 }
 

@@ -29,36 +29,35 @@ bool breaksInsideWord(PangoLayout* layout)
 } // namespace
 
 struct PangoTextMeasurer::Context {
-    GObjectPointer<PangoContext> pango;
+    GObjectPointer<PangoContext> pango = makeMeasuringContext();
+    TextSetter setter{pango.get()};
 };
 
 PangoTextMeasurer::PangoTextMeasurer()
     : m_context(std::make_unique<Context>())
 {
-    m_context->pango.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-    configureTextContext(m_context->pango.get());
 }
 
 PangoTextMeasurer::~PangoTextMeasurer() = default;
 
 TextMeasurement PangoTextMeasurer::measure(const TextRequest& request) const
 {
-    auto layout = makeTextLayout(m_context->pango.get(), request);
+    PangoLayout* layout = m_context->setter.set(request);
     PangoRectangle logical{};
-    pango_layout_get_extents(layout.get(), nullptr, &logical);
+    pango_layout_get_extents(layout, nullptr, &logical);
     return {{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE},
-            pango_layout_get_line_count(layout.get()),
-            bool(pango_layout_is_ellipsized(layout.get())),
-            request.wrapWidth && breaksInsideWord(layout.get())};
+            pango_layout_get_line_count(layout),
+            bool(pango_layout_is_ellipsized(layout)),
+            request.wrapWidth && breaksInsideWord(layout)};
 }
 
 Size PangoTextMeasurer::measureSymbol(std::string_view glyph, double pointSize) const
 {
-    auto layout = makeSymbolLayout(m_context->pango.get(), glyph, pointSize);
+    PangoLayout* layout = m_context->setter.setSymbol(glyph, pointSize);
     if (!layout)
         return {};
     PangoRectangle logical{};
-    pango_layout_get_extents(layout.get(), nullptr, &logical);
+    pango_layout_get_extents(layout, nullptr, &logical);
     return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
 }
 

@@ -25,23 +25,22 @@ protected:
     Size measure(const ProposedSize& proposal) override;
 
 private:
-    // Each child's proposal and answer for one proposal to the stack.
-    struct Distribution {
-        ProposedSize proposal;
-        std::vector<ProposedSize> offers;
-        std::vector<Size> sizes;
-    };
-
-    const Distribution& distribute(const ProposedSize& proposal);
-    Distribution distributeIdeal(const ProposedSize& proposal);
-    Distribution distributeLength(const ProposedSize& proposal, double length);
+    // Sets each child's proposal and answer for one proposal to the stack in
+    // m_offers and m_sizes. Stacks are asked about many proposals, so the
+    // buffers are kept from one call to the next rather than allocated anew;
+    // an element is never its own descendant, so no call reenters them.
+    void distribute(const ProposedSize& proposal);
+    void distributeLength(std::optional<double> cross, double length);
     double spacingTotal() const;
 
     Axis m_axis;
     AxisAlignment m_alignment;
     double m_spacing;
     std::vector<LayoutElementPointer> m_children;
-    std::vector<Distribution> m_distributions;
+    std::vector<ProposedSize> m_offers;
+    std::vector<Size> m_sizes;
+    std::vector<std::size_t> m_order;
+    std::vector<double> m_flexibility;
 };
 
 } // namespace tavrin::ui

@@ -55,8 +55,18 @@ TextFit fitText(const TextMeasurer& measurer, std::string_view text, const Font&
     if (proposal.height && std::isfinite(*proposal.height))
         height = std::max(0.0, *proposal.height);
 
-    auto full = attempt(measurer, text, font, 1, wrapWidth, height, limits.lineLimit);
     const double minimumScale = std::clamp(limits.minimumScaleFactor, 0.0, 1.0);
+    // With no width every character would stand on a line of its own, so a
+    // text held to one line is cut at its smallest size. Stacks ask every
+    // child about zero width; answering from the ideal setting, which layout
+    // asks for anyway, spares setting the text once more.
+    if (wrapWidth && *wrapWidth <= 0 && !text.empty() && limits.lineLimit && *limits.lineLimit <= 1) {
+        const auto ideal = attempt(measurer, text, font, 1, std::nullopt, std::nullopt, limits.lineLimit);
+        const double lineHeight = ideal.measurement.size.height / std::max(1, ideal.measurement.lineCount);
+        return {{0, lineHeight * minimumScale}, wrapWidth, 1, minimumScale, 1, true};
+    }
+
+    auto full = attempt(measurer, text, font, 1, wrapWidth, height, limits.lineLimit);
     if (whole(full) || minimumScale >= 1)
         return fit(full, 1, wrapWidth);
 

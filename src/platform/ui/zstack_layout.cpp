@@ -10,6 +10,7 @@ ZStackLayout::ZStackLayout(Alignment alignment, std::vector<LayoutElementPointer
     : m_alignment(alignment)
     , m_children(std::move(children))
 {
+    setFixedSize(allFixed(m_children));
 }
 
 Size ZStackLayout::measure(const ProposedSize& proposal)

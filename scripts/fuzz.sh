@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (the "fuzz" preset) and runs
+# each for a bounded time, seeded from fuzz/seeds, the example snapshot and the
+# JSON test suite beside the clone; prints what each target ran and found.
+#
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
+#
+# TAVRIN_FUZZ_BUILD_DIR names the build directory (default build-fuzz). A
+# crashing input is left in <build>/artifacts/<target>/; keep it as
+# fuzz/regressions/<target>/<name> once fixed, and the test suite replays it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+shift || true
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  targets=(snapshot_decoder pending_action_decoder date_reader info_plist_reader hostile_translation)
+fi
+build=${TAVRIN_FUZZ_BUILD_DIR:-build-fuzz}
+suite=../shared/jsontestsuite/test_parsing
+
+cmake --preset fuzz -B "$build" >/dev/null
+cmake --build "$build" -j2 --target "${targets[@]/%/_fuzzer}"
+
+if [[ ! -d $suite ]]; then
+  echo "fuzz: $suite is absent; the decoders are seeded without the JSON test suite"
+fi
+
+failed=0
+printf '%-24s %12s %10s %8s %8s\n' target executions exec/s corpus crashes
+for target in "${targets[@]}"; do
+  corpus=$build/corpus/$target
+  seeds=$build/seeds/$target
+  artifacts=$build/artifacts/$target/
+  rm -rf "$artifacts"
+  mkdir -p "$corpus" "$seeds" "$artifacts"
+  cp fuzz/seeds/"$target"/* "$seeds"/
+  sources=("$corpus" "$seeds")
+  case $target in
+    snapshot_decoder | pending_action_decoder)
+      cp data/example-snapshot.json "$seeds"/
+      [[ -d $suite ]] && sources+=("$suite")
+      ;;
+  esac
+  log=$build/$target.log
+  status=0
+  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts" "${sources[@]}" >"$log" 2>&1 || status=$?
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  size=$(find "$corpus" -type f | wc -l)
+  crashes=$(find "$artifacts" -type f | wc -l)
+  printf '%-24s %12s %10s %8s %8s\n' "$target" "${executions:-?}" "${rate:-?}" "$size" "$crashes"
+  if ((status != 0)); then
+    failed=1
+    echo "fuzz: $target stopped with status $status; the end of $log:"
+    tail -40 "$log"
+  fi
+done
+exit $failed
