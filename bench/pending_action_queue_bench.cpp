@@ -26,15 +26,23 @@ public:
         auto habit = UUID::random();
         auto start = currentDate();
         for (int index = 0; index < count; ++index) {
-            PendingWidgetAction action{UUID::random(), habit, 20150, PendingWidgetAction::Kind::primary,
+            PendingWidgetAction action{UUID::random(), habit, 20150,
+                                       PendingWidgetAction::Kind::primary,
                                        start + std::chrono::seconds(index % 97)};
-            std::ofstream(queueDirectory() / (action.id.uuidString() + ".json")) << *encodePendingWidgetAction(action);
+            std::ofstream(queueDirectory() / (action.id.uuidString() + ".json"))
+                << *encodePendingWidgetAction(action);
         }
     }
     ~ParkedPresses() { std::filesystem::remove_all(m_container); }
 
-    std::filesystem::path queueDirectory() const { return m_container / pendingActionsDirectoryName; }
-    PendingActionQueue queue() const { return PendingActionQueue{FileManager::withContainer(m_container)}; }
+    std::filesystem::path queueDirectory() const
+    {
+        return m_container / pendingActionsDirectoryName;
+    }
+    PendingActionQueue queue() const
+    {
+        return PendingActionQueue{FileManager::withContainer(m_container)};
+    }
 
     static const ParkedPresses& withCount(int count)
     {
@@ -97,10 +105,15 @@ void pendingActionsAgainstBareReadLoop(benchmark::State& state)
         queueTime += queueRun;
         state.SetIterationTime(queueRun.count());
     }
-    state.counters["floor_ms"] = benchmark::Counter(floorTime.count() * 1e3 / double(state.iterations()));
+    state.counters["floor_ms"] =
+        benchmark::Counter(floorTime.count() * 1e3 / double(state.iterations()));
     state.counters["ratio"] = benchmark::Counter(queueTime / floorTime);
 }
 
 } // namespace
 
-BENCHMARK(pendingActionsAgainstBareReadLoop)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(pendingActionsAgainstBareReadLoop)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -28,3 +28,10 @@ echo "demo: the widget drawn from $demo:"
 for picture in "$pictures"/{small,medium,large}-{light,dark}.png; do
   echo "  $(realpath "$picture")"
 done
+
+# On a machine with a display, the live widget on the demo container, until its
+# window is closed.
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+  echo "demo: the live widget on $demo (close it with Ctrl+W)"
+  "$bin" host --family medium --container "$demo" || echo "demo: the live widget could not be shown"
+fi

@@ -27,9 +27,11 @@ std::optional<std::filesystem::path> snapshotPath(const ParsedArguments& argumen
     auto container = fileManagerFor(arguments).containerURL(appGroupIdentifier());
     if (!container) {
         if (auto directory = arguments.value(containerOption.name))
-            reportError(checkCommand(), fmt::format("the container {} is not a directory", *directory));
+            reportError(checkCommand(),
+                        fmt::format("the container {} is not a directory", *directory));
         else
-            reportError(checkCommand(), fmt::format("no shared container for the app group \"{}\"", appGroupIdentifier()));
+            reportError(checkCommand(), fmt::format("no shared container for the app group \"{}\"",
+                                                    appGroupIdentifier()));
         return std::nullopt;
     }
     return *container / snapshotFileName;
@@ -49,7 +51,8 @@ int runCheck(std::span<const std::string> rawArguments)
         return exitUsage;
     auto contents = readRegularFileOrError(*path);
     if (auto* error = std::get_if<PlatformError>(&contents)) {
-        reportError(checkCommand(), fmt::format("cannot read {}: {}", path->string(), error->description));
+        reportError(checkCommand(),
+                    fmt::format("cannot read {}: {}", path->string(), error->description));
         return exitUsage;
     }
 
@@ -59,8 +62,10 @@ int runCheck(std::span<const std::string> rawArguments)
         return exitFailure;
     }
     auto& snapshot = std::get<WidgetSnapshot>(result);
-    fmt::print("day {}, validUntil {}, {}, {}\n", snapshot.day, formatInternetDate(snapshot.validUntil),
-               counted(snapshot.habits.size(), "habit", "habits"), counted(snapshot.week.size(), "week day", "week days"));
+    fmt::print("day {}, validUntil {}, {}, {}\n", snapshot.day,
+               formatInternetDate(snapshot.validUntil),
+               counted(snapshot.habits.size(), "habit", "habits"),
+               counted(snapshot.week.size(), "week day", "week days"));
     return exitSuccess;
 }
 
@@ -72,9 +77,12 @@ const Command& checkCommand()
         "check",
         "check [--container DIR] [FILE]",
         "Decode a snapshot file and say why the widget would not show it",
-        "Decodes FILE, or without it the \"widget-snapshot.json\" of the shared container, with the\n"
-        "widget's own decoder. On success prints the day, validUntil and the numbers of habits and\n"
-        "week days; otherwise prints the first offending place as a JSON path and the reason, such as\n"
+        "Decodes FILE, or without it the \"widget-snapshot.json\" of the shared container, with "
+        "the\n"
+        "widget's own decoder. On success prints the day, validUntil and the numbers of habits "
+        "and\n"
+        "week days; otherwise prints the first offending place as a JSON path and the reason, such "
+        "as\n"
         "  $.habits[2].lastSeven: missing key\n\n"
         "Options:\n"
         "  --container DIR  use DIR as the shared container instead of the app group's\n"

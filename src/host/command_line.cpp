@@ -30,7 +30,8 @@ std::variant<ParsedArguments, UsageError> parseArguments(std::span<const std::st
         }
         auto equals = argument.find('=');
         std::string_view name = std::string_view(argument).substr(0, equals);
-        auto spec = std::find_if(options.begin(), options.end(), [&](auto& option) { return option.name == name; });
+        auto spec = std::find_if(options.begin(), options.end(),
+                                 [&](auto& option) { return option.name == name; });
         if (spec == options.end())
             return UsageError{fmt::format("unknown option {}", name)};
         if (parsed.values.contains(name) || parsed.flags.contains(name))

@@ -4,8 +4,8 @@
 #include "host/command.hpp"
 #include "host/command_line.hpp"
 #include "host/press_command.hpp"
-#include "host/timeline_command.hpp"
 #include "host/reload_command.hpp"
+#include "host/timeline_command.hpp"
 #include "host/ui_forwarding.hpp"
 #include "platform/widgetkit/reload_signal_emitter.hpp"
 #include "platform/widgetkit/widget_center.hpp"
@@ -95,6 +95,9 @@ int main(int argc, char** argv)
         if (command.name == name)
             return forwardToUserInterface(arguments);
 
-    fmt::print(stderr, "tavrin-widget: unknown command \"{}\"\nRun 'tavrin-widget --help' for the commands.\n", name);
+    fmt::print(
+        stderr,
+        "tavrin-widget: unknown command \"{}\"\nRun 'tavrin-widget --help' for the commands.\n",
+        name);
     return exitUsage;
 }

@@ -20,7 +20,8 @@ int forwardToUserInterface(std::span<const std::string> arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());
-    fmt::print(stderr, "tavrin-widget: cannot run {}: {}\n", program.string(), std::strerror(errno));
+    fmt::print(stderr, "tavrin-widget: cannot run {}: {}\n", program.string(),
+               std::strerror(errno));
     return exitUsage;
 }
 

@@ -18,7 +18,6 @@ struct DecodingFailure {
 std::string describe(const DecodingFailure& failure);
 
 // A complete record, or the reason there is none. There is no partial result.
-template<typename Record>
-using DecodeResult = std::variant<Record, DecodingFailure>;
+template <typename Record> using DecodeResult = std::variant<Record, DecodingFailure>;
 
 } // namespace tavrin

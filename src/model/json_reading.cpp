@@ -35,7 +35,8 @@ bool isIdentifier(std::string_view key)
     if (key.empty() || (key[0] >= '0' && key[0] <= '9'))
         return false;
     for (char c : key)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_'))
             return false;
     return true;
 }
@@ -72,7 +73,10 @@ constexpr double twoToThe63 = 9223372036854775808.0;
 
 } // namespace
 
-std::string describe(const DecodingFailure& failure) { return failure.path + ": " + failure.reason; }
+std::string describe(const DecodingFailure& failure)
+{
+    return failure.path + ": " + failure.reason;
+}
 
 std::string JsonPath::text() const
 {
@@ -114,7 +118,8 @@ bool JsonReader::fail(const JsonPath& path, std::string reason)
     return false;
 }
 
-std::optional<JsonReader::Element> JsonReader::parse(simdjson::dom::parser& parser, std::string_view bytes)
+std::optional<JsonReader::Element> JsonReader::parse(simdjson::dom::parser& parser,
+                                                     std::string_view bytes)
 {
     Element root;
     // The DOM parser validates the whole document, the values of ignored keys
@@ -127,7 +132,8 @@ std::optional<JsonReader::Element> JsonReader::parse(simdjson::dom::parser& pars
     return root;
 }
 
-std::optional<JsonReader::Element> JsonReader::parsePadded(simdjson::dom::parser& parser, std::string_view bytes)
+std::optional<JsonReader::Element> JsonReader::parsePadded(simdjson::dom::parser& parser,
+                                                           std::string_view bytes)
 {
     Element root;
     auto error = parser.parse(bytes.data(), bytes.size(), false).get(root);
@@ -165,7 +171,8 @@ std::optional<std::int64_t> JsonReader::integer(Element element, const JsonPath&
         return element.get_int64().value_unsafe();
     case element_type::UINT64:
         // The parser uses this type only above the signed range.
-        fail(path, fmt::format("{} is outside the signed 64-bit range", element.get_uint64().value_unsafe()));
+        fail(path, fmt::format("{} is outside the signed 64-bit range",
+                               element.get_uint64().value_unsafe()));
         return std::nullopt;
     case element_type::DOUBLE: {
         double value = element.get_double().value_unsafe();

@@ -29,7 +29,10 @@ public:
 
 private:
     JsonPath(const JsonPath* parent, std::string_view key, std::size_t index, bool isIndex)
-        : m_parent(parent), m_key(key), m_index(index), m_isIndex(isIndex)
+        : m_parent(parent)
+        , m_key(key)
+        , m_index(index)
+        , m_isIndex(isIndex)
     {
     }
 
@@ -72,16 +75,17 @@ public:
     std::optional<Date> date(Element element, const JsonPath& path);
 
     // A string that must be one of the named cases.
-    template<typename Case>
-    std::optional<Case> oneOf(Element element, const JsonPath& path, std::optional<Case> (*fromString)(std::string_view),
+    template <typename Case>
+    std::optional<Case> oneOf(Element element, const JsonPath& path,
+                              std::optional<Case> (*fromString)(std::string_view),
                               std::string_view choices);
 
     // Reads the required member `key` of `object` (at `parent`) into `out`.
-    template<typename Value, typename Read>
+    template <typename Value, typename Read>
     bool field(Object object, const JsonPath& parent, std::string_view key, Value& out, Read read);
 
     // Reads every element of an array with `readElement`.
-    template<typename Value, typename Read>
+    template <typename Value, typename Read>
     std::optional<std::vector<Value>> list(Element element, const JsonPath& path, Read readElement);
 
     bool fail(const JsonPath& path, std::string reason);
@@ -91,9 +95,10 @@ private:
     std::optional<DecodingFailure> m_failure;
 };
 
-template<typename Case>
+template <typename Case>
 std::optional<Case> JsonReader::oneOf(Element element, const JsonPath& path,
-                                      std::optional<Case> (*fromString)(std::string_view), std::string_view choices)
+                                      std::optional<Case> (*fromString)(std::string_view),
+                                      std::string_view choices)
 {
     auto value = string(element, path);
     if (!value)
@@ -104,8 +109,9 @@ std::optional<Case> JsonReader::oneOf(Element element, const JsonPath& path,
     return std::nullopt;
 }
 
-template<typename Value, typename Read>
-bool JsonReader::field(Object object, const JsonPath& parent, std::string_view key, Value& out, Read read)
+template <typename Value, typename Read>
+bool JsonReader::field(Object object, const JsonPath& parent, std::string_view key, Value& out,
+                       Read read)
 {
     JsonPath path = parent.member(key);
     Element element;
@@ -122,8 +128,9 @@ bool JsonReader::field(Object object, const JsonPath& parent, std::string_view k
     return true;
 }
 
-template<typename Value, typename Read>
-std::optional<std::vector<Value>> JsonReader::list(Element element, const JsonPath& path, Read readElement)
+template <typename Value, typename Read>
+std::optional<std::vector<Value>> JsonReader::list(Element element, const JsonPath& path,
+                                                   Read readElement)
 {
     auto elements = array(element, path);
     if (!elements)

@@ -23,7 +23,10 @@ struct PendingWidgetActionDecoder::Parser {
     }
 };
 
-std::string_view toString(PendingWidgetAction::Kind) { return "primary"; }
+std::string_view toString(PendingWidgetAction::Kind)
+{
+    return "primary";
+}
 
 std::optional<PendingWidgetAction::Kind> pendingKindFromString(std::string_view text)
 {
@@ -32,10 +35,14 @@ std::optional<PendingWidgetAction::Kind> pendingKindFromString(std::string_view 
     return std::nullopt;
 }
 
-PendingWidgetActionDecoder::PendingWidgetActionDecoder() : m_parser(std::make_unique<Parser>()) {}
+PendingWidgetActionDecoder::PendingWidgetActionDecoder()
+    : m_parser(std::make_unique<Parser>())
+{
+}
 PendingWidgetActionDecoder::~PendingWidgetActionDecoder() = default;
 
-DecodeResult<PendingWidgetAction> PendingWidgetActionDecoder::decodeReportingFailure(std::string_view bytes)
+DecodeResult<PendingWidgetAction>
+PendingWidgetActionDecoder::decodeReportingFailure(std::string_view bytes)
 {
     JsonReader reader;
     auto root = reader.parsePadded(m_parser->parser, m_parser->pad(bytes));
@@ -46,11 +53,11 @@ DecodeResult<PendingWidgetAction> PendingWidgetActionDecoder::decodeReportingFai
             return reader.oneOf(value, at, &pendingKindFromString, "primary");
         };
         PendingWidgetAction action;
-        if (reader.field(*object, path, "id", action.id, &JsonReader::uuid)
-            && reader.field(*object, path, "habitID", action.habitID, &JsonReader::uuid)
-            && reader.field(*object, path, "day", action.day, &JsonReader::integer)
-            && reader.field(*object, path, "kind", action.kind, kind)
-            && reader.field(*object, path, "requestedAt", action.requestedAt, &JsonReader::date))
+        if (reader.field(*object, path, "id", action.id, &JsonReader::uuid) &&
+            reader.field(*object, path, "habitID", action.habitID, &JsonReader::uuid) &&
+            reader.field(*object, path, "day", action.day, &JsonReader::integer) &&
+            reader.field(*object, path, "kind", action.kind, kind) &&
+            reader.field(*object, path, "requestedAt", action.requestedAt, &JsonReader::date))
             return action;
     }
     return *reader.failure();

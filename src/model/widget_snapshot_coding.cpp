@@ -8,7 +8,8 @@ namespace {
 
 using Element = JsonReader::Element;
 
-std::optional<std::vector<std::string>> readStrings(JsonReader& reader, Element element, const JsonPath& path)
+std::optional<std::vector<std::string>> readStrings(JsonReader& reader, Element element,
+                                                    const JsonPath& path)
 {
     return reader.list<std::string>(element, path, &JsonReader::text);
 }
@@ -24,20 +25,23 @@ std::optional<WidgetHabit> readHabit(JsonReader& reader, Element element, const 
     auto state = [&](Element value, const JsonPath& at) {
         return reader.oneOf(value, at, &stateFromString, "done, open, skipped, slipped");
     };
-    auto strings = [&](Element value, const JsonPath& at) { return readStrings(reader, value, at); };
+    auto strings = [&](Element value, const JsonPath& at) {
+        return readStrings(reader, value, at);
+    };
     WidgetHabit habit;
-    bool complete = reader.field(*object, path, "id", habit.id, &JsonReader::uuid)
-        && reader.field(*object, path, "name", habit.name, &JsonReader::text)
-        && reader.field(*object, path, "icon", habit.icon, &JsonReader::text)
-        && reader.field(*object, path, "colorIndex", habit.colorIndex, &JsonReader::integer)
-        && reader.field(*object, path, "kind", habit.kind, kind)
-        && reader.field(*object, path, "target", habit.target, &JsonReader::integer)
-        && reader.field(*object, path, "value", habit.value, &JsonReader::integer)
-        && reader.field(*object, path, "unit", habit.unit, &JsonReader::text)
-        && reader.field(*object, path, "state", habit.state, state)
-        && reader.field(*object, path, "streak", habit.streak, &JsonReader::integer)
-        && reader.field(*object, path, "usesTimer", habit.usesTimer, &JsonReader::boolean)
-        && reader.field(*object, path, "lastSeven", habit.lastSeven, strings);
+    bool complete =
+        reader.field(*object, path, "id", habit.id, &JsonReader::uuid) &&
+        reader.field(*object, path, "name", habit.name, &JsonReader::text) &&
+        reader.field(*object, path, "icon", habit.icon, &JsonReader::text) &&
+        reader.field(*object, path, "colorIndex", habit.colorIndex, &JsonReader::integer) &&
+        reader.field(*object, path, "kind", habit.kind, kind) &&
+        reader.field(*object, path, "target", habit.target, &JsonReader::integer) &&
+        reader.field(*object, path, "value", habit.value, &JsonReader::integer) &&
+        reader.field(*object, path, "unit", habit.unit, &JsonReader::text) &&
+        reader.field(*object, path, "state", habit.state, state) &&
+        reader.field(*object, path, "streak", habit.streak, &JsonReader::integer) &&
+        reader.field(*object, path, "usesTimer", habit.usesTimer, &JsonReader::boolean) &&
+        reader.field(*object, path, "lastSeven", habit.lastSeven, strings);
     return complete ? std::optional{std::move(habit)} : std::nullopt;
 }
 
@@ -47,14 +51,15 @@ std::optional<WidgetDay> readDay(JsonReader& reader, Element element, const Json
     if (!object)
         return std::nullopt;
     WidgetDay day;
-    bool complete = reader.field(*object, path, "day", day.day, &JsonReader::integer)
-        && reader.field(*object, path, "done", day.done, &JsonReader::integer)
-        && reader.field(*object, path, "due", day.due, &JsonReader::integer)
-        && reader.field(*object, path, "isToday", day.isToday, &JsonReader::boolean);
+    bool complete = reader.field(*object, path, "day", day.day, &JsonReader::integer) &&
+                    reader.field(*object, path, "done", day.done, &JsonReader::integer) &&
+                    reader.field(*object, path, "due", day.due, &JsonReader::integer) &&
+                    reader.field(*object, path, "isToday", day.isToday, &JsonReader::boolean);
     return complete ? std::optional{day} : std::nullopt;
 }
 
-std::optional<WidgetSnapshot> readSnapshot(JsonReader& reader, Element element, const JsonPath& path)
+std::optional<WidgetSnapshot> readSnapshot(JsonReader& reader, Element element,
+                                           const JsonPath& path)
 {
     auto object = reader.object(element, path);
     if (!object)
@@ -69,15 +74,18 @@ std::optional<WidgetSnapshot> readSnapshot(JsonReader& reader, Element element, 
             return readDay(reader, item, itemPath);
         });
     };
-    auto strings = [&](Element value, const JsonPath& at) { return readStrings(reader, value, at); };
+    auto strings = [&](Element value, const JsonPath& at) {
+        return readStrings(reader, value, at);
+    };
     WidgetSnapshot snapshot;
-    bool complete = reader.field(*object, path, "day", snapshot.day, &JsonReader::integer)
-        && reader.field(*object, path, "validUntil", snapshot.validUntil, &JsonReader::date)
-        && reader.field(*object, path, "done", snapshot.done, &JsonReader::integer)
-        && reader.field(*object, path, "due", snapshot.due, &JsonReader::integer)
-        && reader.field(*object, path, "habits", snapshot.habits, habits)
-        && reader.field(*object, path, "week", snapshot.week, week)
-        && reader.field(*object, path, "weekdayInitials", snapshot.weekdayInitials, strings);
+    bool complete =
+        reader.field(*object, path, "day", snapshot.day, &JsonReader::integer) &&
+        reader.field(*object, path, "validUntil", snapshot.validUntil, &JsonReader::date) &&
+        reader.field(*object, path, "done", snapshot.done, &JsonReader::integer) &&
+        reader.field(*object, path, "due", snapshot.due, &JsonReader::integer) &&
+        reader.field(*object, path, "habits", snapshot.habits, habits) &&
+        reader.field(*object, path, "week", snapshot.week, week) &&
+        reader.field(*object, path, "weekdayInitials", snapshot.weekdayInitials, strings);
     return complete ? std::optional{std::move(snapshot)} : std::nullopt;
 }
 

@@ -2,7 +2,10 @@
 
 namespace tavrin {
 
-std::string_view defaultAppGroupIdentifier() { return TAVRIN_DEFAULT_APP_GROUP; }
+std::string_view defaultAppGroupIdentifier()
+{
+    return TAVRIN_DEFAULT_APP_GROUP;
+}
 
 std::string resolveAppGroupIdentifier(const Bundle& bundle)
 {

@@ -22,7 +22,10 @@ bool hasJsonExtension(std::string_view name)
 
 } // namespace
 
-PendingActionQueue::PendingActionQueue(FileManager fileManager) : m_fileManager(std::move(fileManager)) {}
+PendingActionQueue::PendingActionQueue(FileManager fileManager)
+    : m_fileManager(std::move(fileManager))
+{
+}
 
 std::optional<PlatformError> PendingActionQueue::park(const PendingWidgetAction& action) const
 {

@@ -15,9 +15,15 @@ namespace {
 
 const std::string examplePath = TAVRIN_SOURCE_DIR "/data/example-snapshot.json";
 
-json example() { return json::parse(*readRegularFile(examplePath)); }
+json example()
+{
+    return json::parse(*readRegularFile(examplePath));
+}
 
-ProcessResult check(const std::vector<std::string>& arguments) { return runProcess(widgetProgram(), arguments); }
+ProcessResult check(const std::vector<std::string>& arguments)
+{
+    return runProcess(widgetProgram(), arguments);
+}
 
 } // namespace
 
@@ -25,7 +31,8 @@ TEST(CheckCommand, the_example_snapshot_passes_with_a_one_line_summary)
 {
     auto result = check({"check", examplePath});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.standardOutput, "day 20150, validUntil 2100-01-01T00:00:00Z, 6 habits, 7 week days\n");
+    EXPECT_EQ(result.standardOutput,
+              "day 20150, validUntil 2100-01-01T00:00:00Z, 6 habits, 7 week days\n");
     EXPECT_EQ(result.standardError, "");
 }
 
@@ -36,7 +43,8 @@ TEST(CheckCommand, a_broken_copy_fails_with_the_first_offending_place_and_the_re
         std::string message;
     };
     const Case cases[] = {
-        {[](json& document) { document["habits"][2].erase("lastSeven"); }, "$.habits[2].lastSeven: missing key"},
+        {[](json& document) { document["habits"][2].erase("lastSeven"); },
+         "$.habits[2].lastSeven: missing key"},
         {[](json& document) { document["habits"][0]["kind"] = "Check"; },
          "$.habits[0].kind: \"Check\" is not one of check, count, duration, avoid"},
         {[](json& document) { document["done"] = 2.5; }, "$.done: 2.5 is not a whole number"},
@@ -69,7 +77,8 @@ TEST(CheckCommand, checks_the_containers_snapshot_when_no_file_is_named)
 
     result = check({"check", "--container=" + (container / "absent").string()});
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_NE(result.standardError.find("is not a directory"), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("is not a directory"), std::string::npos)
+        << result.standardError;
 }
 
 TEST(CheckCommand, usage_errors_and_unreadable_files_exit_with_two)
@@ -99,6 +108,7 @@ TEST(CheckCommand, help_describes_the_command_and_its_exit_statuses)
 {
     auto result = check({"check", "--help"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.standardOutput.starts_with("Usage: tavrin-widget check [--container DIR] [FILE]\n"));
+    EXPECT_TRUE(
+        result.standardOutput.starts_with("Usage: tavrin-widget check [--container DIR] [FILE]\n"));
     EXPECT_NE(result.standardOutput.find("Exit status"), std::string::npos);
 }

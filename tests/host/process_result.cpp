@@ -47,7 +47,8 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     ProcessResult result;
     bool outputOpen = true, errorOpen = true;
     while (outputOpen || errorOpen) {
-        pollfd descriptors[2] = {{outputOpen ? output[0] : -1, POLLIN, 0}, {errorOpen ? error[0] : -1, POLLIN, 0}};
+        pollfd descriptors[2] = {{outputOpen ? output[0] : -1, POLLIN, 0},
+                                 {errorOpen ? error[0] : -1, POLLIN, 0}};
         if (::poll(descriptors, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -66,6 +67,9 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-std::string widgetProgram() { return TAVRIN_BUNDLE_DIR "/bin/tavrin-widget"; }
+std::string widgetProgram()
+{
+    return TAVRIN_BUNDLE_DIR "/bin/tavrin-widget";
+}
 
 } // namespace tavrin::testing

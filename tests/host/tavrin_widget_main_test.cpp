@@ -30,9 +30,9 @@ TEST(TavrinWidgetMain, version_names_the_default_app_group_and_the_log_subsystem
 {
     auto result = runProcess(widgetProgram(), {"--version"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.standardOutput, std::string("tavrin-widget ") + TAVRIN_VERSION + "\ndefault app group: "
-                                         + TAVRIN_DEFAULT_APP_GROUP + "\nlog subsystem: "
-                                         + TAVRIN_APP_BUNDLE_IDENTIFIER + "\n");
+    EXPECT_EQ(result.standardOutput, std::string("tavrin-widget ") + TAVRIN_VERSION +
+                                         "\ndefault app group: " + TAVRIN_DEFAULT_APP_GROUP +
+                                         "\nlog subsystem: " + TAVRIN_APP_BUNDLE_IDENTIFIER + "\n");
 }
 
 TEST(TavrinWidgetMain, help_lists_the_commands_and_an_unknown_one_is_a_usage_error)
@@ -40,7 +40,8 @@ TEST(TavrinWidgetMain, help_lists_the_commands_and_an_unknown_one_is_a_usage_err
     auto help = runProcess(widgetProgram(), {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* command : {"check", "render", "inspect", "gallery", "host"})
-        EXPECT_NE(help.standardOutput.find(std::string("  ") + command + " "), std::string::npos) << command;
+        EXPECT_NE(help.standardOutput.find(std::string("  ") + command + " "), std::string::npos)
+            << command;
     EXPECT_EQ(runProcess(widgetProgram(), {"frobnicate"}).exitStatus, 2);
     EXPECT_EQ(runProcess(widgetProgram(), {}).exitStatus, 2);
 }
@@ -60,7 +61,8 @@ TEST(TavrinWidgetMain, a_copied_bundle_reads_the_app_group_from_its_own_info_pli
     result = runProcess((bundle / "bin/tavrin-widget").string(), {"check"},
                         {"XDG_DATA_HOME=" + (directory / "elsewhere").string()});
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_NE(result.standardError.find("\"group.copied.test\""), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("\"group.copied.test\""), std::string::npos)
+        << result.standardError;
 }
 
 TEST(TavrinWidgetMain, drawing_commands_run_the_bundles_ui_program_with_the_same_arguments)
@@ -71,12 +73,15 @@ TEST(TavrinWidgetMain, drawing_commands_run_the_bundles_ui_program_with_the_same
 
     auto missing = runProcess(program.string(), {"render", "--family", "small"});
     EXPECT_EQ(missing.exitStatus, 2);
-    EXPECT_NE(missing.standardError.find("libexec/tavrin-widget-ui"), std::string::npos) << missing.standardError;
+    EXPECT_NE(missing.standardError.find("libexec/tavrin-widget-ui"), std::string::npos)
+        << missing.standardError;
 
-    auto standIn = directory.write("copied bundle/libexec/tavrin-widget-ui", "#!/bin/sh\necho \"$@\"\nexit 7\n");
+    auto standIn = directory.write("copied bundle/libexec/tavrin-widget-ui",
+                                   "#!/bin/sh\necho \"$@\"\nexit 7\n");
     std::filesystem::permissions(standIn, std::filesystem::perms::owner_all);
     for (const char* command : {"render", "inspect", "gallery", "host"}) {
-        auto result = runProcess(program.string(), {command, "--family", "small", "--out", "a b.png"});
+        auto result =
+            runProcess(program.string(), {command, "--family", "small", "--out", "a b.png"});
         EXPECT_EQ(result.exitStatus, 7);
         EXPECT_EQ(result.standardOutput, std::string(command) + " --family small --out a b.png\n");
     }

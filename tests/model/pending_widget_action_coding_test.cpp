@@ -13,7 +13,10 @@ const char* const habitID = "5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C";
 
 json validFile()
 {
-    return {{"id", pressID}, {"habitID", habitID}, {"day", 20150}, {"kind", "primary"},
+    return {{"id", pressID},
+            {"habitID", habitID},
+            {"day", 20150},
+            {"kind", "primary"},
             {"requestedAt", "2025-03-01T08:15:00Z"}};
 }
 
@@ -93,8 +96,9 @@ TEST(PendingWidgetActionCoding, rejects_missing_null_mistyped_and_unknown_values
         {"/day", 1.5, "$.day: 1.5 is not a whole number"},
         {"/id", 7, "$.id: expected a string, found a number"},
         {"/habitID", "not-a-uuid", "$.habitID: \"not-a-uuid\" is not a UUID"},
-        {"/requestedAt", "2025-03-01T08:15:00", "$.requestedAt: \"2025-03-01T08:15:00\" is not an internet date-time "
-                                                "such as 2025-03-01T08:15:00Z"},
+        {"/requestedAt", "2025-03-01T08:15:00",
+         "$.requestedAt: \"2025-03-01T08:15:00\" is not an internet date-time "
+         "such as 2025-03-01T08:15:00Z"},
     };
     PendingWidgetActionDecoder decoder;
     for (auto& c : cases) {

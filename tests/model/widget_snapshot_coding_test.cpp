@@ -11,10 +11,11 @@ namespace {
 json validDocument()
 {
     auto habit = [](const char* id, const char* kind, const char* state) {
-        return json{{"id", id},       {"name", "Read"}, {"icon", "sf:book"}, {"colorIndex", 2},
-                    {"kind", kind},   {"target", 1},    {"value", 0},        {"unit", ""},
-                    {"state", state}, {"streak", 4},    {"usesTimer", false},
-                    {"lastSeven", {"done", "missed", "open"}}};
+        return json{
+            {"id", id},        {"name", "Read"},     {"icon", "sf:book"},
+            {"colorIndex", 2}, {"kind", kind},       {"target", 1},
+            {"value", 0},      {"unit", ""},         {"state", state},
+            {"streak", 4},     {"usesTimer", false}, {"lastSeven", {"done", "missed", "open"}}};
     };
     return {{"day", 20150},
             {"validUntil", "2025-03-02T00:00:00Z"},
@@ -23,8 +24,9 @@ json validDocument()
             {"habits",
              {habit("5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C", "check", "open"),
               habit("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0", "count", "done")}},
-            {"week", {{{"day", 20149}, {"done", 2}, {"due", 2}, {"isToday", false}},
-                      {{"day", 20150}, {"done", 1}, {"due", 2}, {"isToday", true}}}},
+            {"week",
+             {{{"day", 20149}, {"done", 2}, {"due", 2}, {"isToday", false}},
+              {{"day", 20150}, {"done", 1}, {"due", 2}, {"isToday", true}}}},
             {"weekdayInitials", {"M", "T"}}};
 }
 
@@ -66,14 +68,16 @@ TEST(WidgetSnapshotCoding, empty_lists_decode_to_empty_lists)
     document["weekdayInitials"] = json::array();
     auto snapshot = decodeWidgetSnapshot(document.dump());
     ASSERT_TRUE(snapshot);
-    EXPECT_TRUE(snapshot->habits.empty() && snapshot->week.empty() && snapshot->weekdayInitials.empty());
+    EXPECT_TRUE(snapshot->habits.empty() && snapshot->week.empty() &&
+                snapshot->weekdayInitials.empty());
 }
 
 TEST(WidgetSnapshotCoding, every_key_is_required_at_every_level)
 {
-    const char* topKeys[] = {"day", "validUntil", "done", "due", "habits", "week", "weekdayInitials"};
-    const char* habitKeys[] = {"id",    "name",   "icon",   "colorIndex", "kind",      "target",
-                               "value", "unit",   "state",  "streak",     "usesTimer", "lastSeven"};
+    const char* topKeys[] = {"day",    "validUntil", "done",           "due",
+                             "habits", "week",       "weekdayInitials"};
+    const char* habitKeys[] = {"id",    "name", "icon",  "colorIndex", "kind",      "target",
+                               "value", "unit", "state", "streak",     "usesTimer", "lastSeven"};
     const char* dayKeys[] = {"day", "done", "due", "isToday"};
     for (auto key : topKeys) {
         auto document = validDocument();
@@ -83,12 +87,14 @@ TEST(WidgetSnapshotCoding, every_key_is_required_at_every_level)
     for (auto key : habitKeys) {
         auto document = validDocument();
         document["habits"][1].erase(key);
-        EXPECT_EQ(failureOf(document), (DecodingFailure{std::string("$.habits[1].") + key, "missing key"}));
+        EXPECT_EQ(failureOf(document),
+                  (DecodingFailure{std::string("$.habits[1].") + key, "missing key"}));
     }
     for (auto key : dayKeys) {
         auto document = validDocument();
         document["week"][0].erase(key);
-        EXPECT_EQ(failureOf(document), (DecodingFailure{std::string("$.week[0].") + key, "missing key"}));
+        EXPECT_EQ(failureOf(document),
+                  (DecodingFailure{std::string("$.week[0].") + key, "missing key"}));
     }
 }
 
@@ -101,20 +107,26 @@ TEST(WidgetSnapshotCoding, nulls_wrong_types_and_bad_values_fail_the_whole_docum
         const char* reason;
     };
     const Case cases[] = {
-        {"/habits/0/usesTimer", nullptr, "$.habits[0].usesTimer", "expected true or false, found null"},
+        {"/habits/0/usesTimer", nullptr, "$.habits[0].usesTimer",
+         "expected true or false, found null"},
         {"/validUntil", nullptr, "$.validUntil", "expected a string, found null"},
         {"/day", "20150", "$.day", "expected a whole number, found a string"},
         {"/done", 2.5, "$.done", "2.5 is not a whole number"},
-        {"/due", 9223372036854775808ull, "$.due", "9223372036854775808 is outside the signed 64-bit range"},
+        {"/due", 9223372036854775808ull, "$.due",
+         "9223372036854775808 is outside the signed 64-bit range"},
         {"/due", 1e19, "$.due", "1e+19 is outside the signed 64-bit range"},
         {"/habits", json::object(), "$.habits", "expected an array, found an object"},
         {"/habits/1", json::array(), "$.habits[1]", "expected an object, found an array"},
-        {"/habits/0/usesTimer", 0, "$.habits[0].usesTimer", "expected true or false, found a number"},
-        {"/habits/0/kind", "Check", "$.habits[0].kind", "\"Check\" is not one of check, count, duration, avoid"},
-        {"/habits/0/state", "missed", "$.habits[0].state", "\"missed\" is not one of done, open, skipped, slipped"},
+        {"/habits/0/usesTimer", 0, "$.habits[0].usesTimer",
+         "expected true or false, found a number"},
+        {"/habits/0/kind", "Check", "$.habits[0].kind",
+         "\"Check\" is not one of check, count, duration, avoid"},
+        {"/habits/0/state", "missed", "$.habits[0].state",
+         "\"missed\" is not one of done, open, skipped, slipped"},
         {"/habits/0/id", "5B1E3A4C0D2F4E6A9B8C7D6E5F4A3B2C", "$.habits[0].id",
          "\"5B1E3A4C0D2F4E6A9B8C7D6E5F4A3B2C\" is not a UUID"},
-        {"/habits/0/lastSeven/2", 3, "$.habits[0].lastSeven[2]", "expected a string, found a number"},
+        {"/habits/0/lastSeven/2", 3, "$.habits[0].lastSeven[2]",
+         "expected a string, found a number"},
         {"/weekdayInitials/1", nullptr, "$.weekdayInitials[1]", "expected a string, found null"},
         {"/validUntil", "2025-03-02", "$.validUntil",
          "\"2025-03-02\" is not an internet date-time such as 2025-03-01T08:15:00Z"},
@@ -134,8 +146,13 @@ TEST(WidgetSnapshotCoding, whole_numbers_in_any_notation_within_range_are_accept
         const char* text;
         std::int64_t value;
     };
-    const Case cases[] = {{"5", 5},     {"-3", -3}, {"5.0", 5}, {"1e2", 100}, {"-0.0", 0},
-                          {"9223372036854775807", INT64_MAX},   {"-9223372036854775808", INT64_MIN}};
+    const Case cases[] = {{"5", 5},
+                          {"-3", -3},
+                          {"5.0", 5},
+                          {"1e2", 100},
+                          {"-0.0", 0},
+                          {"9223372036854775807", INT64_MAX},
+                          {"-9223372036854775808", INT64_MIN}};
     for (auto& c : cases) {
         auto text = validDocument().dump();
         text.replace(text.find("\"done\":1"), 8, std::string("\"done\":") + c.text);
@@ -148,8 +165,8 @@ TEST(WidgetSnapshotCoding, whole_numbers_in_any_notation_within_range_are_accept
 TEST(WidgetSnapshotCoding, text_that_is_not_one_json_value_fails_at_the_root)
 {
     auto valid = validDocument().dump();
-    for (std::string text : {std::string(), std::string("   "), valid + " {}", valid + "x", valid.substr(1),
-                             std::string("[1, 2]"), std::string("null")}) {
+    for (std::string text : {std::string(), std::string("   "), valid + " {}", valid + "x",
+                             valid.substr(1), std::string("[1, 2]"), std::string("null")}) {
         auto result = decodeWidgetSnapshotReportingFailure(text);
         auto* reason = std::get_if<DecodingFailure>(&result);
         ASSERT_TRUE(reason) << text;

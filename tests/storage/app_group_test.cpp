@@ -19,7 +19,8 @@ std::string infoPlist(std::string_view groupEntry)
 <dict>
 	<key>CFBundleName</key>
 	<string>TavrinWidget</string>
-)") + std::string(groupEntry) + "\n</dict>\n</plist>\n";
+)") + std::string(groupEntry) +
+           "\n</dict>\n</plist>\n";
 }
 
 } // namespace

@@ -26,7 +26,8 @@ const UUID habitID = *UUID::parse("5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C");
 
 PendingWidgetAction press(const char* id, const char* requestedAt, std::int64_t day = 20150)
 {
-    return {*UUID::parse(id), habitID, day, PendingWidgetAction::Kind::primary, *parseInternetDate(requestedAt)};
+    return {*UUID::parse(id), habitID, day, PendingWidgetAction::Kind::primary,
+            *parseInternetDate(requestedAt)};
 }
 
 std::string fileFor(const char* id, const char* requestedAt)
@@ -47,7 +48,8 @@ std::map<std::string, std::string> filesIn(const std::filesystem::path& director
 {
     std::map<std::string, std::string> files;
     for (auto& entry : std::filesystem::directory_iterator(directory))
-        files[entry.path().filename().string()] = readRegularFile(entry.path()).value_or("(unreadable)");
+        files[entry.path().filename().string()] =
+            readRegularFile(entry.path()).value_or("(unreadable)");
     return files;
 }
 
@@ -88,10 +90,12 @@ TEST_F(PendingActionQueueTest, park_writes_one_compact_file_named_by_the_upper_c
     auto files = filesIn(queueDirectory());
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files.begin()->first, "6F9619FF-8B86-D011-B42D-00C04FC964FF.json");
-    EXPECT_EQ(files.begin()->second, "{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"habitID\":"
-                                     "\"5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C\",\"day\":20150,\"kind\":\"primary\","
-                                     "\"requestedAt\":\"2025-03-01T08:15:00Z\"}");
-    EXPECT_EQ(queue.pendingActions(), std::vector{press("6F9619FF-8B86-D011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")});
+    EXPECT_EQ(files.begin()->second,
+              "{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"habitID\":"
+              "\"5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C\",\"day\":20150,\"kind\":\"primary\","
+              "\"requestedAt\":\"2025-03-01T08:15:00Z\"}");
+    EXPECT_EQ(queue.pendingActions(),
+              std::vector{press("6F9619FF-8B86-D011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")});
 }
 
 TEST_F(PendingActionQueueTest, lists_earliest_first_and_keeps_the_listing_order_for_equal_times)
@@ -109,7 +113,8 @@ TEST_F(PendingActionQueueTest, lists_earliest_first_and_keeps_the_listing_order_
         writeQueueFile(name, fileFor(name.substr(0, 36).c_str(), time));
 
     std::vector<std::string> expected;
-    for (const char* time : {"2025-03-01T08:15:00Z", "2025-03-01T08:15:01Z", "2025-03-01T08:15:02Z"})
+    for (const char* time :
+         {"2025-03-01T08:15:00Z", "2025-03-01T08:15:01Z", "2025-03-01T08:15:02Z"})
         for (auto& name : listingOrder(queueDirectory()))
             if (std::string_view(timeOfFile.at(name)) == time)
                 expected.push_back(name.substr(0, 36));
@@ -131,20 +136,23 @@ TEST_F(PendingActionQueueTest, only_decodable_json_files_are_listed_and_nothing_
     writeQueueFile("noextension", valid);
     writeQueueFile("w.json", "{}");
     writeQueueFile("cut.json", valid.substr(0, valid.size() - 1));
-    writeQueueFile("other-kind.json", R"({"id":"BBBBBBBB-0000-4000-8000-000000000002","habitID":)"
-                                      R"("5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C","day":1,"kind":"secondary",)"
-                                      R"("requestedAt":"2025-03-01T08:15:00Z"})");
+    writeQueueFile("other-kind.json",
+                   R"({"id":"BBBBBBBB-0000-4000-8000-000000000002","habitID":)"
+                   R"("5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C","day":1,"kind":"secondary",)"
+                   R"("requestedAt":"2025-03-01T08:15:00Z"})");
     auto before = filesIn(queueDirectory());
 
     EXPECT_EQ(queue.pendingActions(), std::vector{press(id, "2025-03-01T08:15:00Z")});
     EXPECT_EQ(filesIn(queueDirectory()), before);
 }
 
-TEST_F(PendingActionQueueTest, a_record_comes_from_the_file_content_whatever_its_name_or_extra_members)
+TEST_F(PendingActionQueueTest,
+       a_record_comes_from_the_file_content_whatever_its_name_or_extra_members)
 {
-    writeQueueFile("renamed.json", R"({"requestedAt":"2025-03-01T09:15:00.750+01:00","kind":"primary",)"
-                                   R"("habitID":"5b1e3a4c-0d2f-4e6a-9b8c-7d6e5f4a3b2c","day":20150,)"
-                                   R"("id":"CCCCCCCC-0000-4000-8000-000000000003","source":"medium"})");
+    writeQueueFile("renamed.json",
+                   R"({"requestedAt":"2025-03-01T09:15:00.750+01:00","kind":"primary",)"
+                   R"("habitID":"5b1e3a4c-0d2f-4e6a-9b8c-7d6e5f4a3b2c","day":20150,)"
+                   R"("id":"CCCCCCCC-0000-4000-8000-000000000003","source":"medium"})");
     EXPECT_EQ(queue.pendingActions(), std::vector{press("CCCCCCCC-0000-4000-8000-000000000003",
                                                         "2025-03-01T08:15:00.750Z")});
 }
@@ -154,7 +162,8 @@ TEST_F(PendingActionQueueTest, entries_that_are_not_regular_files_are_skipped_wi
     std::filesystem::create_directories(queueDirectory() / "folder.json");
     ASSERT_EQ(::mkfifo((queueDirectory() / "fifo.json").c_str(), 0600), 0);
     std::filesystem::create_symlink(container / "nowhere", queueDirectory() / "dangling.json");
-    writeQueueFile("x.json", fileFor("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z"));
+    writeQueueFile("x.json",
+                   fileFor("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z"));
     EXPECT_EQ(queue.pendingActions().size(), 1u);
 }
 
@@ -162,12 +171,14 @@ TEST_F(PendingActionQueueTest, without_a_container_park_succeeds_and_writes_noth
 {
     auto missing = container / "absent";
     PendingActionQueue nowhere{FileManager::withContainer(missing)};
-    EXPECT_EQ(nowhere.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z")), std::nullopt);
+    EXPECT_EQ(nowhere.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z")),
+              std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_TRUE(nowhere.pendingActions().empty());
 }
 
-TEST_F(PendingActionQueueTest, a_plain_file_in_place_of_the_queue_directory_fails_park_and_lists_nothing)
+TEST_F(PendingActionQueueTest,
+       a_plain_file_in_place_of_the_queue_directory_fails_park_and_lists_nothing)
 {
     container.write("pending-actions", "not a directory");
     EXPECT_EQ(queue.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z")),
@@ -176,14 +187,16 @@ TEST_F(PendingActionQueueTest, a_plain_file_in_place_of_the_queue_directory_fail
     EXPECT_EQ(readRegularFile(container / "pending-actions"), "not a directory");
 }
 
-TEST_F(PendingActionQueueTest, a_write_cut_short_by_the_file_size_limit_reports_an_error_and_leaves_no_file)
+TEST_F(PendingActionQueueTest,
+       a_write_cut_short_by_the_file_size_limit_reports_an_error_and_leaves_no_file)
 {
     pid_t child = runInChild([&] {
         // Past the limit a write fails with EFBIG instead of killing the process.
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        auto error = queue.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z"));
+        auto error =
+            queue.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z"));
         return error && error->code == EFBIG && error->description == "File too large" ? 0 : 1;
     });
     EXPECT_EQ(exitStatusOf(child), 0);
@@ -216,9 +229,9 @@ TEST_F(PendingActionQueueTest, presses_parked_by_several_processes_are_always_li
                 if (action.habitID != habitID || action.day < 0 || action.day >= writerCount)
                     return 2;
             }
-            if (!names.empty() || !std::is_sorted(actions.begin(), actions.end(), [](auto& a, auto& b) {
-                    return a.requestedAt < b.requestedAt;
-                }))
+            if (!names.empty() ||
+                !std::is_sorted(actions.begin(), actions.end(),
+                                [](auto& a, auto& b) { return a.requestedAt < b.requestedAt; }))
                 return 3;
             if (last)
                 return listings > 0 ? 0 : 4;
@@ -231,8 +244,8 @@ TEST_F(PendingActionQueueTest, presses_parked_by_several_processes_are_always_li
     for (int writer = 0; writer < writerCount; ++writer)
         writers.push_back(runInChild([&, writer] {
             for (int i = 0; i < pressesPerWriter; ++i) {
-                PendingWidgetAction action{UUID::random(), habitID, writer, PendingWidgetAction::Kind::primary,
-                                           currentDate()};
+                PendingWidgetAction action{UUID::random(), habitID, writer,
+                                           PendingWidgetAction::Kind::primary, currentDate()};
                 if (queue.park(action))
                     return 1;
             }
@@ -246,5 +259,6 @@ TEST_F(PendingActionQueueTest, presses_parked_by_several_processes_are_always_li
     EXPECT_EQ(queue.pendingActions().size(), std::size_t(writerCount * pressesPerWriter));
     auto names = listingOrder(queueDirectory());
     EXPECT_EQ(names.size(), std::size_t(writerCount * pressesPerWriter));
-    EXPECT_TRUE(std::all_of(names.begin(), names.end(), [](auto& name) { return name.ends_with(".json"); }));
+    EXPECT_TRUE(std::all_of(names.begin(), names.end(),
+                            [](auto& name) { return name.ends_with(".json"); }));
 }

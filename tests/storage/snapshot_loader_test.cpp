@@ -2,9 +2,9 @@
 
 #include "model/widget_snapshot_coding.hpp"
 #include "platform/foundation/file_reading.hpp"
-#include "storage/app_group.hpp"
 #include "platform/foundation/scoped_environment_variable.hpp"
 #include "platform/foundation/temporary_directory.hpp"
+#include "storage/app_group.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,10 @@ using tavrin::testing::TemporaryDirectory;
 
 namespace {
 
-std::string exampleSnapshot() { return *readRegularFile(TAVRIN_SOURCE_DIR "/data/example-snapshot.json"); }
+std::string exampleSnapshot()
+{
+    return *readRegularFile(TAVRIN_SOURCE_DIR "/data/example-snapshot.json");
+}
 
 } // namespace
 
@@ -27,16 +30,16 @@ TEST(SnapshotLoader, the_example_snapshot_covers_every_kind_and_state_and_a_week
     EXPECT_GE(snapshot->habits.size(), 5u);
     EXPECT_EQ(snapshot->week.size(), 7u);
     EXPECT_EQ(snapshot->weekdayInitials.size(), 7u);
-    for (auto kind : {WidgetHabit::Kind::check, WidgetHabit::Kind::count, WidgetHabit::Kind::duration,
-                      WidgetHabit::Kind::avoid})
-        EXPECT_TRUE(std::any_of(snapshot->habits.begin(), snapshot->habits.end(),
-                                [&](auto& habit) { return habit.kind == kind; }))
-            << toString(kind);
-    for (auto state : {WidgetHabit::State::done, WidgetHabit::State::open, WidgetHabit::State::skipped,
-                       WidgetHabit::State::slipped})
-        EXPECT_TRUE(std::any_of(snapshot->habits.begin(), snapshot->habits.end(),
-                                [&](auto& habit) { return habit.state == state; }))
-            << toString(state);
+    for (auto kind : {WidgetHabit::Kind::check, WidgetHabit::Kind::count,
+                      WidgetHabit::Kind::duration, WidgetHabit::Kind::avoid})
+        EXPECT_TRUE(std::any_of(snapshot->habits.begin(), snapshot->habits.end(), [&](auto& habit) {
+            return habit.kind == kind;
+        })) << toString(kind);
+    for (auto state : {WidgetHabit::State::done, WidgetHabit::State::open,
+                       WidgetHabit::State::skipped, WidgetHabit::State::slipped})
+        EXPECT_TRUE(std::any_of(snapshot->habits.begin(), snapshot->habits.end(), [&](auto& habit) {
+            return habit.state == state;
+        })) << toString(state);
 }
 
 TEST(SnapshotLoader, no_container_no_file_or_a_failed_decode_is_none)
@@ -72,7 +75,8 @@ TEST(SnapshotLoader, a_file_replaced_between_two_calls_is_read_afresh)
     second.day += 1;
     second.habits.pop_back();
     container.write("widget-snapshot.json.new", encodeWidgetSnapshot(second));
-    std::filesystem::rename(container / "widget-snapshot.json.new", container / "widget-snapshot.json");
+    std::filesystem::rename(container / "widget-snapshot.json.new",
+                            container / "widget-snapshot.json");
     EXPECT_EQ(loadSnapshot(manager), second);
 }
 

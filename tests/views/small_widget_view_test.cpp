@@ -63,7 +63,7 @@ TEST(SmallWidgetView, ring_at_the_top_left_summary_and_next_habit_at_the_bottom)
     EXPECT_EQ(nodesOfType(glyph, "image").at(0)["symbol"], "brain.head.profile");
     const json name = childAt(nextRow, {1});
     EXPECT_EQ(name["text"], "Meditate");
-    EXPECT_EQ(name["font"], json({{"size", 11}, {"weight", "regular"}, {"design", "standard"},
+    EXPECT_EQ(name["font"], json({{"size", 11}, {"weight", "regular"}, {"design", "default"},
                                   {"monospacedDigit", false}}));
     EXPECT_EQ(name["color"], "#52525B");
     EXPECT_EQ(name["lineLimit"], 1);

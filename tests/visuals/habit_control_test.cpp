@@ -206,7 +206,7 @@ TEST(HabitControl, avoid_shows_a_shield_or_a_red_cross_when_slipped)
     const json slipped = controlOf(controlled(Kind::avoid, State::slipped));
     EXPECT_EQ(slipped["symbol"], "xmark.circle.fill");
     EXPECT_EQ(slipped["color"], "#C42B1C");
-    EXPECT_EQ(slipped["font"], json({{"size", 15}, {"weight", "regular"}, {"design", "standard"},
+    EXPECT_EQ(slipped["font"], json({{"size", 15}, {"weight", "regular"}, {"design", "default"},
                                      {"monospacedDigit", false}}));
     for (State state : {State::open, State::done, State::skipped}) {
         const json shield = controlOf(controlled(Kind::avoid, state));

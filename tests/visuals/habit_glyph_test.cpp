@@ -86,7 +86,7 @@ TEST(HabitGlyph, emoji_is_text_with_no_colour_of_its_own)
     const json root = glyphOf("emoji:🧘", 20, 3);
     EXPECT_TRUE(nodesOfType(root, "image").empty());
     const json emoji = textNode(root, "🧘");
-    EXPECT_EQ(emoji["font"], json({{"size", 11.2}, {"weight", "regular"}, {"design", "standard"},
+    EXPECT_EQ(emoji["font"], json({{"size", 11.2}, {"weight", "regular"}, {"design", "default"},
                                    {"monospacedDigit", false}}));
     EXPECT_EQ(emoji["color"], ui::hexString(ui::primaryForeground.resolved(ui::Appearance::light)));
     EXPECT_EQ(nodesOfType(glyphOf("emoji:"), "text").at(0)["text"], "");

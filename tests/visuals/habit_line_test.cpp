@@ -30,7 +30,7 @@ TEST(HabitLine, glyph_name_spacer_and_control_from_leading_to_trailing)
     EXPECT_EQ(nodesOfType(glyph, "roundedRectangle").size(), 1u);
     const json name = childAt(row, {1});
     EXPECT_EQ(name["text"], "Read");
-    EXPECT_EQ(name["font"], json({{"size", 12}, {"weight", "medium"}, {"design", "standard"},
+    EXPECT_EQ(name["font"], json({{"size", 12}, {"weight", "medium"}, {"design", "default"},
                                   {"monospacedDigit", false}}));
     EXPECT_EQ(name["lineLimit"], 1);
     EXPECT_EQ(name["frame"][0], 28);

@@ -58,7 +58,8 @@ std::optional<PropertyListValue> Bundle::objectForInfoDictionaryKey(std::string_
     if (m_bundlePath.empty())
         return std::nullopt;
     auto contents = readRegularFile(m_bundlePath / "Info.plist");
-    if (!contents || contents->empty() || contents->size() > std::numeric_limits<std::uint32_t>::max())
+    if (!contents || contents->empty() ||
+        contents->size() > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
 
     plist_t root = nullptr;

@@ -26,7 +26,10 @@ public:
     // wherever it lies. Resolved once.
     static const Bundle& main();
 
-    explicit Bundle(std::filesystem::path bundlePath) : m_bundlePath(std::move(bundlePath)) {}
+    explicit Bundle(std::filesystem::path bundlePath)
+        : m_bundlePath(std::move(bundlePath))
+    {
+    }
 
     const std::filesystem::path& bundlePath() const { return m_bundlePath; }
 

@@ -19,7 +19,10 @@ std::optional<Directory> Directory::open(const std::filesystem::path& path)
     return Directory{descriptor};
 }
 
-Directory::Directory(Directory&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+Directory::Directory(Directory&& other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1))
+{
+}
 
 Directory& Directory::operator=(Directory&& other) noexcept
 {
@@ -67,7 +70,8 @@ std::optional<std::vector<std::string>> Directory::entryNames() const
     return names;
 }
 
-std::optional<PlatformError> Directory::readRegularFile(const std::string& name, std::string& contents) const
+std::optional<PlatformError> Directory::readRegularFile(const std::string& name,
+                                                        std::string& contents) const
 {
     return readRegularFileAt(m_descriptor, name.c_str(), contents);
 }

@@ -28,10 +28,14 @@ public:
 
     // Reads the entry `name` whole into `contents` when it is a regular file
     // (see file_reading).
-    std::optional<PlatformError> readRegularFile(const std::string& name, std::string& contents) const;
+    std::optional<PlatformError> readRegularFile(const std::string& name,
+                                                 std::string& contents) const;
 
 private:
-    explicit Directory(int descriptor) : m_descriptor(descriptor) {}
+    explicit Directory(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
 
     int m_descriptor = -1;
 };

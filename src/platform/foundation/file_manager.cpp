@@ -25,8 +25,9 @@ std::optional<std::filesystem::path> absoluteVariable(const char* name)
 // from a plist or elsewhere, can steer the lookup outside the data directory.
 bool isSinglePathComponent(std::string_view identifier)
 {
-    return !identifier.empty() && identifier != "." && identifier != ".."
-        && identifier.find('/') == std::string_view::npos && identifier.find('\0') == std::string_view::npos;
+    return !identifier.empty() && identifier != "." && identifier != ".." &&
+           identifier.find('/') == std::string_view::npos &&
+           identifier.find('\0') == std::string_view::npos;
 }
 
 } // namespace
@@ -48,7 +49,8 @@ FileManager FileManager::withContainer(std::filesystem::path directory)
     return manager;
 }
 
-std::optional<std::filesystem::path> FileManager::containerURL(std::string_view groupIdentifier) const
+std::optional<std::filesystem::path>
+FileManager::containerURL(std::string_view groupIdentifier) const
 {
     if (m_fixedContainer)
         return isDirectory(*m_fixedContainer) ? m_fixedContainer : std::nullopt;

@@ -11,7 +11,10 @@ namespace {
 
 class Descriptor {
 public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    explicit Descriptor(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
     ~Descriptor()
     {
         if (m_descriptor >= 0)
@@ -64,9 +67,11 @@ std::optional<PlatformError> readOpenFile(int descriptor, std::string& contents)
 
 } // namespace
 
-std::optional<PlatformError> readRegularFileAt(int directoryDescriptor, const char* name, std::string& contents)
+std::optional<PlatformError> readRegularFileAt(int directoryDescriptor, const char* name,
+                                               std::string& contents)
 {
-    Descriptor file{::openat(directoryDescriptor, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    Descriptor file{
+        ::openat(directoryDescriptor, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.get() < 0)
         return platformError(errno);
     return readOpenFile(file.get(), contents);

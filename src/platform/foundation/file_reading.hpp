@@ -18,6 +18,7 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path);
 
 // The same, for `name` inside the directory open as `directoryDescriptor`,
 // into `contents`, whose allocation is reused across many small files.
-std::optional<PlatformError> readRegularFileAt(int directoryDescriptor, const char* name, std::string& contents);
+std::optional<PlatformError> readRegularFileAt(int directoryDescriptor, const char* name,
+                                               std::string& contents);
 
 } // namespace tavrin

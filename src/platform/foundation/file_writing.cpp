@@ -73,8 +73,8 @@ std::optional<PlatformError> createDirectories(const std::filesystem::path& path
     return makeDirectory(path);
 }
 
-std::optional<PlatformError> writeFileAtomically(const std::filesystem::path& directory, std::string_view name,
-                                                 std::string_view contents)
+std::optional<PlatformError> writeFileAtomically(const std::filesystem::path& directory,
+                                                 std::string_view name, std::string_view contents)
 {
     // A hidden name ending in ".tmp" is never taken for a finished file.
     std::string temporaryName = ".";

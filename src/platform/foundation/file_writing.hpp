@@ -18,7 +18,7 @@ std::optional<PlatformError> createDirectories(const std::filesystem::path& path
 // flushed, renamed over `name`, and the directory is flushed. Readers see the
 // old file or the complete new one, and after a power cut never an empty or
 // partial one. On failure the temporary file is removed.
-std::optional<PlatformError> writeFileAtomically(const std::filesystem::path& directory, std::string_view name,
-                                                 std::string_view contents);
+std::optional<PlatformError> writeFileAtomically(const std::filesystem::path& directory,
+                                                 std::string_view name, std::string_view contents);
 
 } // namespace tavrin

@@ -15,9 +15,10 @@ bool sendToJournal(const LogRecord& record)
 {
     if (::access(journalSocket, W_OK) != 0)
         return false;
-    int result = sd_journal_send("MESSAGE=%s", record.message.c_str(), "PRIORITY=%i", LOG_ERR,
-                                 "SYSLOG_IDENTIFIER=tavrin-widget", "SUBSYSTEM=%s", record.subsystem.c_str(),
-                                 "CATEGORY=%s", record.category.c_str(), nullptr);
+    int result =
+        sd_journal_send("MESSAGE=%s", record.message.c_str(), "PRIORITY=%i", LOG_ERR,
+                        "SYSLOG_IDENTIFIER=tavrin-widget", "SUBSYSTEM=%s", record.subsystem.c_str(),
+                        "CATEGORY=%s", record.category.c_str(), nullptr);
     return result >= 0;
 }
 
@@ -36,14 +37,16 @@ void writeToStandardError(const LogRecord& record)
 
 Logger::Logger(std::string subsystem, std::string category)
     : Logger(std::move(subsystem), std::move(category), [](const LogRecord& record) {
-          if (!sendToJournal(record))
-              writeToStandardError(record);
-      })
+        if (!sendToJournal(record))
+            writeToStandardError(record);
+    })
 {
 }
 
 Logger::Logger(std::string subsystem, std::string category, Sink sink)
-    : m_subsystem(std::move(subsystem)), m_category(std::move(category)), m_sink(std::move(sink))
+    : m_subsystem(std::move(subsystem))
+    , m_category(std::move(category))
+    , m_sink(std::move(sink))
 {
 }
 

@@ -54,5 +54,6 @@ TEST(FileManager, a_given_container_serves_every_group_while_it_is_a_directory)
     TemporaryDirectory directory;
     auto manager = FileManager::withContainer(directory.path());
     EXPECT_EQ(manager.containerURL("any.group"), directory.path());
-    EXPECT_EQ(FileManager::withContainer(directory / "missing").containerURL("any.group"), std::nullopt);
+    EXPECT_EQ(FileManager::withContainer(directory / "missing").containerURL("any.group"),
+              std::nullopt);
 }

@@ -37,7 +37,8 @@ TEST(FileWriting, a_file_in_the_way_of_a_directory_is_not_a_directory)
     TemporaryDirectory directory;
     directory.write("plain", "");
     EXPECT_EQ(createDirectories(directory / "plain"), (PlatformError{ENOTDIR, "Not a directory"}));
-    EXPECT_EQ(createDirectories(directory / "plain/below"), (PlatformError{ENOTDIR, "Not a directory"}));
+    EXPECT_EQ(createDirectories(directory / "plain/below"),
+              (PlatformError{ENOTDIR, "Not a directory"}));
 }
 
 TEST(FileWriting, an_atomic_write_replaces_the_file_and_leaves_nothing_else)

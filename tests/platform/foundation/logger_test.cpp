@@ -9,10 +9,12 @@ using namespace tavrin;
 TEST(Logger, hands_each_error_to_its_sink_with_subsystem_and_category)
 {
     std::vector<LogRecord> records;
-    Logger log{"app.tavrin.Tavrin", "widget", [&](const LogRecord& record) { records.push_back(record); }};
+    Logger log{"app.tavrin.Tavrin", "widget",
+               [&](const LogRecord& record) { records.push_back(record); }};
     log.error("Could not park a widget press: Not a directory");
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0], (LogRecord{"app.tavrin.Tavrin", "widget", "Could not park a widget press: Not a directory"}));
+    EXPECT_EQ(records[0], (LogRecord{"app.tavrin.Tavrin", "widget",
+                                     "Could not park a widget press: Not a directory"}));
 }
 
 TEST(Logger, without_a_journal_a_message_is_one_line_on_standard_error)

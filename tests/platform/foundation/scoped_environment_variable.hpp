@@ -10,7 +10,8 @@ namespace tavrin::testing {
 // object and puts the old value back afterwards.
 class ScopedEnvironmentVariable {
 public:
-    ScopedEnvironmentVariable(const char* name, const char* value) : m_name(name)
+    ScopedEnvironmentVariable(const char* name, const char* value)
+        : m_name(name)
     {
         if (const char* old = std::getenv(name))
             m_old = old;
