@@ -41,47 +41,55 @@ StrokeStyle line(double width, LineCap cap)
 View ring(double fraction, double width, Color color)
 {
     return ZStack({
-               Circle().stroke(color.opacity(0.18), line(width, LineCap::butt)),
-               Circle().trim(0, fraction).stroke(color, line(width, LineCap::round)).rotationEffect(Angle::degrees(-90)),
-           })
+                      Circle().stroke(color.opacity(0.18), line(width, LineCap::butt)),
+                      Circle()
+                          .trim(0, fraction)
+                          .stroke(color, line(width, LineCap::round))
+                          .rotationEffect(Angle::degrees(-90)),
+                  })
         .padding(width / 2);
 }
 
 View row(int index)
 {
     const std::vector<std::string> history{"done", "missed", "done", "none", "slipped"};
-    return HStack(VerticalAlignment::center, 10,
-                  {
-                      HStack(VerticalAlignment::center, 8,
-                             {
-                                 ZStack({RoundedRectangle(6, RoundedCornerStyle::continuous).fill(wash),
-                                         Image::systemName("drop.fill")
-                                             .font(Font::system(10, Font::Weight::semibold))
-                                             .foregroundStyle(tint)})
-                                     .frame(20, 20),
-                                 Text("Habit number " + std::to_string(index))
-                                     .font(Font::system(12, Font::Weight::medium))
-                                     .foregroundStyle(foreground)
-                                     .lineLimit(1),
-                                 Spacer(4),
-                                 Button(ButtonAction{"ToggleHabitIntent", {{"day", std::int64_t(index)}}, [] {}},
-                                        ZStack({ring(0.1 * index, 2.5, tint),
-                                                Text(std::to_string(index * 3))
-                                                    .font(Font::system(9, Font::Weight::semibold, Font::Design::rounded))
-                                                    .minimumScaleFactor(0.7)
-                                                    .foregroundStyle(foreground)})
-                                            .padding(1.25)
-                                            .frame(22, 22))
-                                     .buttonStyle(PlainButtonStyle()),
-                             }),
-                      HStack(VerticalAlignment::center, 3,
-                             {ForEach(history,
-                                      [](const std::string& word) {
-                                          return Circle()
-                                              .fill(word == "none" ? Color::clear() : tint.opacity(word == "missed" ? 0.18 : 1))
-                                              .frame(7, 7);
-                                      })}),
-                  });
+    return HStack(
+        VerticalAlignment::center, 10,
+        {
+            HStack(
+                VerticalAlignment::center, 8,
+                {
+                    ZStack({RoundedRectangle(6, RoundedCornerStyle::continuous).fill(wash),
+                            Image::systemName("drop.fill")
+                                .font(Font::system(10, Font::Weight::semibold))
+                                .foregroundStyle(tint)})
+                        .frame(20, 20),
+                    Text("Habit number " + std::to_string(index))
+                        .font(Font::system(12, Font::Weight::medium))
+                        .foregroundStyle(foreground)
+                        .lineLimit(1),
+                    Spacer(4),
+                    Button(ButtonAction{"ToggleHabitIntent", {{"day", std::int64_t(index)}}, [] {}},
+                           ZStack({ring(0.1 * index, 2.5, tint),
+                                   Text(std::to_string(index * 3))
+                                       .font(Font::system(9, Font::Weight::semibold,
+                                                          Font::Design::rounded))
+                                       .minimumScaleFactor(0.7)
+                                       .foregroundStyle(foreground)})
+                               .padding(1.25)
+                               .frame(22, 22))
+                        .buttonStyle(PlainButtonStyle()),
+                }),
+            HStack(VerticalAlignment::center, 3,
+                   {ForEach(history,
+                            [](const std::string& word) {
+                                return Circle()
+                                    .fill(word == "none"
+                                              ? Color::clear()
+                                              : tint.opacity(word == "missed" ? 0.18 : 1))
+                                    .frame(7, 7);
+                            })}),
+        });
 }
 
 View largeScene()
@@ -92,34 +100,40 @@ View largeScene()
         days[std::size_t(index)] = index;
     for (int index = 0; index < 9; ++index)
         rows[std::size_t(index)] = index;
-    return VStack(HorizontalAlignment::leading, 6,
-                  {
-                      HStack(VerticalAlignment::center, 12,
-                             {
-                                 ZStack({ring(0.6, 48.0 / 11, accent),
-                                         Text("60%")
-                                             .font(Font::system(10.56, Font::Weight::semibold, Font::Design::rounded))
-                                             .monospacedDigit()})
-                                     .frame(48, 48),
-                                 VStack(HorizontalAlignment::leading, 2,
-                                        {Text("Today").font(Font::system(15, Font::Weight::semibold)),
-                                         Text("3 of 5 done").font(Font::system(11)).foregroundStyle(muted)}),
-                                 Spacer(0),
-                             }),
-                      HStack(VerticalAlignment::center, 0,
-                             {ForEach(days,
-                                      [](int day) {
-                                          return VStack(HorizontalAlignment::center, 2,
-                                                        {Text(std::string(1, char('M' + day % 7)))
-                                                             .font(Font::system(8, Font::Weight::semibold))
-                                                             .foregroundStyle(day == 3 ? accent : muted),
-                                                         ring(day / 14.0, 2.5, accent).frame(16, 16)})
-                                              .frame(FlexibleFrame{std::nullopt, infinity, std::nullopt, std::nullopt});
-                                      })}),
-                      Divider(),
-                      ForEach(rows, [](int index) { return row(index); }),
-                      Spacer(0),
-                  })
+    return VStack(
+               HorizontalAlignment::leading, 6,
+               {
+                   HStack(
+                       VerticalAlignment::center, 12,
+                       {
+                           ZStack({ring(0.6, 48.0 / 11, accent),
+                                   Text("60%")
+                                       .font(Font::system(10.56, Font::Weight::semibold,
+                                                          Font::Design::rounded))
+                                       .monospacedDigit()})
+                               .frame(48, 48),
+                           VStack(
+                               HorizontalAlignment::leading, 2,
+                               {Text("Today").font(Font::system(15, Font::Weight::semibold)),
+                                Text("3 of 5 done").font(Font::system(11)).foregroundStyle(muted)}),
+                           Spacer(0),
+                       }),
+                   HStack(VerticalAlignment::center, 0,
+                          {ForEach(
+                              days,
+                              [](int day) {
+                                  return VStack(HorizontalAlignment::center, 2,
+                                                {Text(std::string(1, char('M' + day % 7)))
+                                                     .font(Font::system(8, Font::Weight::semibold))
+                                                     .foregroundStyle(day == 3 ? accent : muted),
+                                                 ring(day / 14.0, 2.5, accent).frame(16, 16)})
+                                      .frame(FlexibleFrame{std::nullopt, infinity, std::nullopt,
+                                                           std::nullopt});
+                              })}),
+                   Divider(),
+                   ForEach(rows, [](int index) { return row(index); }),
+                   Spacer(0),
+               })
         .padding(16)
         .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center,
                              Color::dynamic(0xFFFFFF, 0x18181B))
@@ -153,7 +167,8 @@ BENCHMARK(BM_ToolkitPaint)->Unit(benchmark::kMicrosecond);
 
 void BM_ToolkitEncodePng(benchmark::State& state)
 {
-    const auto image = rasterize(layout(largeScene(), WidgetFamily::systemLarge), Appearance::light, scale);
+    const auto image =
+        rasterize(layout(largeScene(), WidgetFamily::systemLarge), Appearance::light, scale);
     for (auto _ : state)
         benchmark::DoNotOptimize(encodePng(image));
 }
@@ -181,12 +196,14 @@ void BM_ToolkitFrameStages(benchmark::State& state)
         painting += painted - placed;
     }
     const auto microseconds = [&](Clock::duration total) {
-        return std::chrono::duration<double, std::micro>(total).count() / double(state.iterations());
+        return std::chrono::duration<double, std::micro>(total).count() /
+               double(state.iterations());
     };
     state.counters["build_us"] = microseconds(building);
     state.counters["layout_us"] = microseconds(layingOut);
     state.counters["paint_us"] = microseconds(painting);
-    state.counters["buildAndLayoutOverPaint"] = microseconds(building + layingOut) / microseconds(painting);
+    state.counters["buildAndLayoutOverPaint"] =
+        microseconds(building + layingOut) / microseconds(painting);
 }
 BENCHMARK(BM_ToolkitFrameStages)->Unit(benchmark::kMicrosecond);
 

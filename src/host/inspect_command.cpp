@@ -18,8 +18,8 @@ int runInspect(std::span<const std::string> rawArguments)
         return reportUsageError(inspectCommand(), error->message);
     auto& arguments = std::get<ParsedArguments>(parsed);
     if (!arguments.operands.empty())
-        return reportUsageError(inspectCommand(),
-                                fmt::format("unexpected argument \"{}\"", arguments.operands.front()));
+        return reportUsageError(inspectCommand(), fmt::format("unexpected argument \"{}\"",
+                                                              arguments.operands.front()));
 
     auto read = readSelection(arguments);
     if (auto* error = std::get_if<UsageError>(&read))
@@ -32,7 +32,8 @@ int runInspect(std::span<const std::string> rawArguments)
         reportError(inspectCommand(), "the provider did not answer");
         return exitFailure;
     }
-    const auto answer = ui::inspect(layoutWidget(configuration, *entry, selection), selection.appearance);
+    const auto answer =
+        ui::inspect(layoutWidget(configuration, *entry, selection), selection.appearance);
     fmt::print("{}\n", answer.dump(2));
     return exitSuccess;
 }
@@ -43,11 +44,13 @@ const Command& inspectCommand()
 {
     static const Command command{
         "inspect",
-        "inspect --family small|medium|large [--appearance light|dark] [--size WxH] [--container DIR]\n"
+        "inspect --family small|medium|large [--appearance light|dark] [--size WxH] [--container "
+        "DIR]\n"
         "                     [--now DATE] [--request timeline|snapshot|placeholder] [--preview]",
         "Print the laid-out view tree of the widget as JSON",
         "Lays out what `render` would draw for the same options and prints the view tree as JSON:\n"
-        "every view with its type, its frame in points from the widget's top-left corner, and what it\n"
+        "every view with its type, its frame in points from the widget's top-left corner, and what "
+        "it\n"
         "draws (texts, fonts, symbols, shapes, colours resolved for the appearance), buttons with\n"
         "their intent and parameters. The README describes the schema.\n\n"
         "Options:\n"

@@ -24,8 +24,8 @@ std::optional<double> scaleNamed(std::string_view text)
 {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value < smallestScale || value > largestScale)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || value < smallestScale || value > largestScale)
         return std::nullopt;
     return value;
 }
@@ -50,8 +50,8 @@ int runRender(std::span<const std::string> rawArguments)
         return reportUsageError(renderCommand(), error->message);
     auto& arguments = std::get<ParsedArguments>(parsed);
     if (!arguments.operands.empty())
-        return reportUsageError(renderCommand(),
-                                fmt::format("unexpected argument \"{}\"", arguments.operands.front()));
+        return reportUsageError(
+            renderCommand(), fmt::format("unexpected argument \"{}\"", arguments.operands.front()));
 
     auto read = readSelection(arguments);
     if (auto* error = std::get_if<UsageError>(&read))
@@ -66,14 +66,15 @@ int runRender(std::span<const std::string> rawArguments)
     if (auto text = arguments.value(scaleOption.name)) {
         auto scale = scaleNamed(*text);
         if (!scale)
-            return reportUsageError(renderCommand(), fmt::format("--scale \"{}\" is not a number from {} to {}",
-                                                                 *text, smallestScale, largestScale));
+            return reportUsageError(renderCommand(),
+                                    fmt::format("--scale \"{}\" is not a number from {} to {}",
+                                                *text, smallestScale, largestScale));
         renderOptions.scale = *scale;
     }
     auto format = formatFor(arguments, *out);
     if (!format)
-        return reportUsageError(renderCommand(),
-                                fmt::format("--format \"{}\" is not png or svg", *arguments.value(formatOption.name)));
+        return reportUsageError(renderCommand(), fmt::format("--format \"{}\" is not png or svg",
+                                                             *arguments.value(formatOption.name)));
     renderOptions.format = *format;
 
     const auto configuration = bundledConfiguration();
@@ -82,8 +83,10 @@ int runRender(std::span<const std::string> rawArguments)
         reportError(renderCommand(), "the provider did not answer");
         return exitFailure;
     }
-    if (auto error = ui::render(layoutWidget(configuration, *entry, selection), renderOptions, *out)) {
-        reportError(renderCommand(), fmt::format("cannot write the picture: {}", error->description));
+    if (auto error =
+            ui::render(layoutWidget(configuration, *entry, selection), renderOptions, *out)) {
+        reportError(renderCommand(),
+                    fmt::format("cannot write the picture: {}", error->description));
         return exitFailure;
     }
     return exitSuccess;
@@ -95,10 +98,13 @@ const Command& renderCommand()
 {
     static const Command command{
         "render",
-        "render --family small|medium|large [--appearance light|dark] [--scale N] [--format png|svg] --out FILE\n"
-        "                     [--size WxH] [--container DIR] [--now DATE] [--request timeline|snapshot|placeholder] [--preview]",
+        "render --family small|medium|large [--appearance light|dark] [--scale N] [--format "
+        "png|svg] --out FILE\n"
+        "                     [--size WxH] [--container DIR] [--now DATE] [--request "
+        "timeline|snapshot|placeholder] [--preview]",
         "Draw the widget to an image file",
-        "Asks the widget's timeline provider for an entry as the host would, lays out the widget's view\n"
+        "Asks the widget's timeline provider for an entry as the host would, lays out the widget's "
+        "view\n"
         "for it in the family's size and draws it to FILE: what the desktop would show.\n\n"
         "Options:\n"
         "  --family F         small (170x170 points), medium (364x170) or large (364x382)\n"
@@ -109,7 +115,8 @@ const Command& renderCommand()
         "  --size WxH         lay the widget out in W by H points instead of the family's size\n"
         "  --container DIR    use DIR as the shared container instead of the app group's\n"
         "  --now DATE         take DATE (RFC 3339) as the current time\n"
-        "  --request KIND     timeline (the default: the entry of a timeline request), snapshot or\n"
+        "  --request KIND     timeline (the default: the entry of a timeline request), snapshot "
+        "or\n"
         "                     placeholder\n"
         "  --preview          ask as the widget gallery does (read by a snapshot request only)\n"
         "  --help             show this help\n\n"

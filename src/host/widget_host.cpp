@@ -86,12 +86,13 @@ public:
         m_window->present();
     }
 
-    // Lets the presses in flight finish and their reload requests leave.
+    // Lets the presses in flight finish and their reload requests leave;
+    // the requests they queued here are handled while this host still lives.
     void stop()
     {
         m_runner.waitForRuns();
         WidgetCenter::shared().setReloadSink({});
-        while (g_main_context_pending(nullptr))
+        for (int round = 0; round < 100 && g_main_context_pending(nullptr); ++round)
             g_main_context_iteration(nullptr, FALSE);
         m_subscriber->flush();
     }

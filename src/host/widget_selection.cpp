@@ -35,8 +35,8 @@ std::optional<double> sideNamed(std::string_view text)
 {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value < 1 || value > largestSide)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || value < 1 || value > largestSide)
         return std::nullopt;
     return value;
 }
@@ -69,8 +69,9 @@ std::optional<ProviderRequest> requestNamed(std::string_view name)
 
 std::vector<OptionSpec> selectionOptions(std::span<const OptionSpec> extra)
 {
-    std::vector<OptionSpec> options = {familyOption, appearanceOption, sizeOption,   containerOption,
-                                       nowOption,    requestOption,    previewOption};
+    std::vector<OptionSpec> options = {familyOption,    appearanceOption, sizeOption,
+                                       containerOption, nowOption,        requestOption,
+                                       previewOption};
     options.insert(options.end(), extra.begin(), extra.end());
     return options;
 }
@@ -83,7 +84,8 @@ std::variant<WidgetSelection, UsageError> readSelection(const ParsedArguments& a
         return UsageError{"--family is required: small, medium or large"};
     auto family = familyNamed(*familyName);
     if (!family)
-        return UsageError{fmt::format("--family \"{}\" is not small, medium or large", *familyName)};
+        return UsageError{
+            fmt::format("--family \"{}\" is not small, medium or large", *familyName)};
     selection.family = *family;
     selection.size = ui::widgetSize(selection.family);
 
@@ -98,8 +100,9 @@ std::variant<WidgetSelection, UsageError> readSelection(const ParsedArguments& a
     if (auto text = arguments.value(sizeOption.name)) {
         auto size = sizeNamed(*text);
         if (!size)
-            return UsageError{fmt::format("--size \"{}\" is not WIDTHxHEIGHT in points, each from 1 to {}", *text,
-                                          largestSide)};
+            return UsageError{
+                fmt::format("--size \"{}\" is not WIDTHxHEIGHT in points, each from 1 to {}", *text,
+                            largestSide)};
         selection.size = *size;
     }
     selection.fileManager = fileManagerFor(arguments);
@@ -113,7 +116,8 @@ std::variant<WidgetSelection, UsageError> readSelection(const ParsedArguments& a
     if (auto name = arguments.value(requestOption.name)) {
         auto request = requestNamed(*name);
         if (!request)
-            return UsageError{fmt::format("--request \"{}\" is not one of timeline, snapshot, placeholder", *name)};
+            return UsageError{fmt::format(
+                "--request \"{}\" is not one of timeline, snapshot, placeholder", *name)};
         selection.request = *request;
     }
     selection.preview = arguments.has(previewOption.name);
@@ -124,15 +128,18 @@ std::optional<TavrinWidgetEntry> requestEntry(const TavrinWidgetConfiguration& c
                                               const WidgetSelection& selection)
 {
     const Date now = selection.now;
-    const auto hosted = configuration.withProvider(TavrinWidgetProvider(selection.fileManager, [now] { return now; }));
+    const auto hosted = configuration.withProvider(
+        TavrinWidgetProvider(selection.fileManager, [now] { return now; }));
     TimelineProviderContext context;
     context.family = selection.family;
     context.displaySize = {selection.size.width, selection.size.height};
     context.isPreview = selection.preview;
 
     switch (selection.request) {
-    case ProviderRequest::placeholder: return hosted.provider().placeholder(context);
-    case ProviderRequest::snapshot: return requestSnapshot(hosted.provider(), context);
+    case ProviderRequest::placeholder:
+        return hosted.provider().placeholder(context);
+    case ProviderRequest::snapshot:
+        return requestSnapshot(hosted.provider(), context);
     case ProviderRequest::timeline: {
         auto timeline = requestTimeline(hosted.provider(), context);
         if (!timeline || timeline->entries.empty())
@@ -143,8 +150,8 @@ std::optional<TavrinWidgetEntry> requestEntry(const TavrinWidgetConfiguration& c
     return std::nullopt;
 }
 
-ui::LayoutResult layoutWidget(const TavrinWidgetConfiguration& configuration, const TavrinWidgetEntry& entry,
-                              const WidgetSelection& selection)
+ui::LayoutResult layoutWidget(const TavrinWidgetConfiguration& configuration,
+                              const TavrinWidgetEntry& entry, const WidgetSelection& selection)
 {
     return ui::layout(configuration.hostedContent(entry), selection.family, selection.size);
 }

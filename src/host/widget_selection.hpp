@@ -25,11 +25,11 @@ enum class ProviderRequest { timeline, snapshot, placeholder };
 struct WidgetSelection {
     WidgetFamily family = WidgetFamily::systemSmall;
     ui::Appearance appearance = ui::Appearance::light;
-    ui::Size size;                // the family's desktop size unless --size
+    ui::Size size; // the family's desktop size unless --size
     FileManager fileManager = FileManager::defaultManager();
-    Date now;                     // the provider's current time
+    Date now; // the provider's current time
     ProviderRequest request = ProviderRequest::timeline;
-    bool preview = false;         // the context's isPreview
+    bool preview = false; // the context's isPreview
 };
 
 // The options of a selection followed by `extra`, for parseArguments.
@@ -45,7 +45,7 @@ std::optional<TavrinWidgetEntry> requestEntry(const TavrinWidgetConfiguration& c
 
 // The configuration's content for `entry`, laid out as the host lays it out
 // for the selection's family and size, with the real fonts.
-ui::LayoutResult layoutWidget(const TavrinWidgetConfiguration& configuration, const TavrinWidgetEntry& entry,
-                              const WidgetSelection& selection);
+ui::LayoutResult layoutWidget(const TavrinWidgetConfiguration& configuration,
+                              const TavrinWidgetEntry& entry, const WidgetSelection& selection);
 
 } // namespace tavrin::host

@@ -46,31 +46,35 @@ View weekColumn(const WidgetSnapshot& snapshot, std::size_t position, const Widg
                   {
                       Text(weekColumnLabel(snapshot, position))
                           .font(Font::system(8, Font::Weight::semibold))
-                          .foregroundStyle(day.isToday ? Palette::accent() : Palette::mutedForeground()),
+                          .foregroundStyle(day.isToday ? Palette::accent()
+                                                       : Palette::mutedForeground()),
                       View(Ring{weekColumnFraction(day), 2.5}).frame(16, 16, Alignment::center),
                   })
-        .frame(FlexibleFrame{.minWidth = {}, .maxWidth = infinity, .minHeight = {}, .maxHeight = {}});
+        .frame(
+            FlexibleFrame{.minWidth = {}, .maxWidth = infinity, .minHeight = {}, .maxHeight = {}});
 }
 
 View weekStrip(const WidgetSnapshot& snapshot)
 {
     return HStack(VerticalAlignment::center, 0,
                   {
-                      ForEach(snapshot.week, [&snapshot](std::size_t position, const WidgetDay& day) {
-                          return weekColumn(snapshot, position, day);
-                      }),
+                      ForEach(snapshot.week,
+                              [&snapshot](std::size_t position, const WidgetDay& day) {
+                                  return weekColumn(snapshot, position, day);
+                              }),
                   });
 }
 
 View historyDots(const WidgetHabit& habit)
 {
-    return HStack(VerticalAlignment::center, 3,
-                  {
-                      ForEach(habit.lastSeven,
-                              [&habit](const std::string& word) {
-                                  return Circle().fill(historyDotColor(word, habit.colorIndex)).frame(7, 7);
-                              }),
-                  });
+    return HStack(
+        VerticalAlignment::center, 3,
+        {
+            ForEach(habit.lastSeven,
+                    [&habit](const std::string& word) {
+                        return Circle().fill(historyDotColor(word, habit.colorIndex)).frame(7, 7);
+                    }),
+        });
 }
 
 View habitRow(const WidgetHabit& habit, std::int64_t day)
@@ -106,7 +110,8 @@ double weekColumnFraction(const WidgetDay& day)
 
 std::string weekColumnLabel(const WidgetSnapshot& snapshot, std::size_t position)
 {
-    return position < snapshot.weekdayInitials.size() ? snapshot.weekdayInitials[position] : std::string();
+    return position < snapshot.weekdayInitials.size() ? snapshot.weekdayInitials[position]
+                                                      : std::string();
 }
 
 View LargeWidgetView::body() const
@@ -114,22 +119,23 @@ View LargeWidgetView::body() const
     const std::vector<WidgetHabit> ordered = orderedHabits(snapshot);
     const std::span<const WidgetHabit> rows(ordered.data(), std::min(ordered.size(), shownHabits));
     const std::int64_t count = std::int64_t(snapshot.habits.size());
-    return VStack(HorizontalAlignment::leading, 10,
-                  {
-                      header(snapshot),
-                      weekStrip(snapshot),
-                      Divider(),
-                      ForEach(
-                          rows, [](const WidgetHabit& habit) { return habit.id.uuidString(); },
-                          [this](const WidgetHabit& habit) { return habitRow(habit, snapshot.day); }),
-                      If(count >= 7,
-                         [&] {
-                             return Text(WidgetStrings::more(count - 6))
-                                 .font(Font::system(10))
-                                 .foregroundStyle(Palette::mutedForeground());
-                         }),
-                      Spacer(0),
-                  })
+    return VStack(
+               HorizontalAlignment::leading, 10,
+               {
+                   header(snapshot),
+                   weekStrip(snapshot),
+                   Divider(),
+                   ForEach(
+                       rows, [](const WidgetHabit& habit) { return habit.id.uuidString(); },
+                       [this](const WidgetHabit& habit) { return habitRow(habit, snapshot.day); }),
+                   If(count >= 7,
+                      [&] {
+                          return Text(WidgetStrings::more(count - 6))
+                              .font(Font::system(10))
+                              .foregroundStyle(Palette::mutedForeground());
+                      }),
+                   Spacer(0),
+               })
         .padding(16);
 }
 

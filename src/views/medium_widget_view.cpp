@@ -42,8 +42,11 @@ ui::View MediumWidgetView::body() const
                                             .foregroundStyle(Palette::mutedForeground());
                                     }),
                                  ForEach(
-                                     rows, [](const WidgetHabit& habit) { return habit.id.uuidString(); },
-                                     [this](const WidgetHabit& habit) { return HabitLine{habit, snapshot.day}; }),
+                                     rows,
+                                     [](const WidgetHabit& habit) { return habit.id.uuidString(); },
+                                     [this](const WidgetHabit& habit) {
+                                         return HabitLine{habit, snapshot.day};
+                                     }),
                                  If(count >= 5,
                                     [&] {
                                         return Text(WidgetStrings::more(count - 4))

@@ -47,7 +47,10 @@ ui::View SmallWidgetView::body() const
                                            });
                          }),
                   })
-        .frame(FlexibleFrame{.minWidth = {}, .maxWidth = infinity, .minHeight = {}, .maxHeight = infinity}, Alignment::topLeading)
+        .frame(
+            FlexibleFrame{
+                .minWidth = {}, .maxWidth = infinity, .minHeight = {}, .maxHeight = infinity},
+            Alignment::topLeading)
         .padding(14);
 }
 

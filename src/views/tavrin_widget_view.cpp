@@ -13,9 +13,12 @@ namespace {
 ui::View layoutFor(WidgetFamily family, const WidgetSnapshot& snapshot)
 {
     switch (family) {
-    case WidgetFamily::systemMedium: return MediumWidgetView{snapshot};
-    case WidgetFamily::systemLarge: return LargeWidgetView{snapshot};
-    default: return SmallWidgetView{snapshot};
+    case WidgetFamily::systemMedium:
+        return MediumWidgetView{snapshot};
+    case WidgetFamily::systemLarge:
+        return LargeWidgetView{snapshot};
+    default:
+        return SmallWidgetView{snapshot};
     }
 }
 
@@ -41,7 +44,8 @@ ui::View TavrinWidgetView::body(const ui::Environment& environment) const
 {
     const WidgetFamily family = environment.widgetFamily;
     return content(family, entry.state)
-        .containerBackground(ui::ContainerBackgroundPlacement::widget, ui::Alignment::center, Palette::background())
+        .containerBackground(ui::ContainerBackgroundPlacement::widget, ui::Alignment::center,
+                             Palette::background())
         .widgetURL(openAppURL());
 }
 

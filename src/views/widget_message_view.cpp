@@ -24,7 +24,10 @@ ui::View WidgetMessageView::body() const
                           .lineLimit(std::nullopt),
                   })
         .padding(14)
-        .frame(FlexibleFrame{.minWidth = {}, .maxWidth = infinity, .minHeight = {}, .maxHeight = infinity}, Alignment::center);
+        .frame(
+            FlexibleFrame{
+                .minWidth = {}, .maxWidth = infinity, .minHeight = {}, .maxHeight = infinity},
+            Alignment::center);
 }
 
 } // namespace tavrin

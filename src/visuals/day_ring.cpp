@@ -39,7 +39,10 @@ double dayFraction(const WidgetSnapshot& snapshot)
     return std::min(double(snapshot.done) / double(snapshot.due), 1.0);
 }
 
-std::string percentText(double fraction) { return formatPercent(fraction); }
+std::string percentText(double fraction)
+{
+    return formatPercent(fraction);
+}
 
 ui::View DayRing::body() const
 {

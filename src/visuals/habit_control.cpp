@@ -69,8 +69,9 @@ View minutesText(const WidgetHabit& habit)
     return Text(WidgetStrings::minutes(habit.value, habit.target))
         .font(Font::system(10, Font::Weight::semibold, Font::Design::rounded))
         .monospacedDigit()
-        .foregroundStyle(habit.state == WidgetHabit::State::done ? Palette::habitColor(habit.colorIndex)
-                                                                 : Palette::mutedForeground());
+        .foregroundStyle(habit.state == WidgetHabit::State::done
+                             ? Palette::habitColor(habit.colorIndex)
+                             : Palette::mutedForeground());
 }
 
 View statusSymbol(const WidgetHabit& habit)
@@ -86,10 +87,14 @@ View statusSymbol(const WidgetHabit& habit)
 ControlKind controlKind(const WidgetHabit& habit)
 {
     switch (habit.kind) {
-    case WidgetHabit::Kind::check: return ControlKind::check;
-    case WidgetHabit::Kind::count: return ControlKind::count;
-    case WidgetHabit::Kind::duration: return habit.usesTimer ? ControlKind::minutes : ControlKind::check;
-    case WidgetHabit::Kind::avoid: return ControlKind::statusSymbol;
+    case WidgetHabit::Kind::check:
+        return ControlKind::check;
+    case WidgetHabit::Kind::count:
+        return ControlKind::count;
+    case WidgetHabit::Kind::duration:
+        return habit.usesTimer ? ControlKind::minutes : ControlKind::check;
+    case WidgetHabit::Kind::avoid:
+        return ControlKind::statusSymbol;
     }
     return ControlKind::check;
 }
@@ -115,10 +120,14 @@ View HabitControl::body() const
             .accessibilityLabel(habit.name);
     };
     switch (controlKind(habit)) {
-    case ControlKind::check: return pressable(checkControl(habit));
-    case ControlKind::count: return pressable(countControl(habit));
-    case ControlKind::minutes: return minutesText(habit);
-    case ControlKind::statusSymbol: return statusSymbol(habit);
+    case ControlKind::check:
+        return pressable(checkControl(habit));
+    case ControlKind::count:
+        return pressable(countControl(habit));
+    case ControlKind::minutes:
+        return minutesText(habit);
+    case ControlKind::statusSymbol:
+        return statusSymbol(habit);
     }
     return View();
 }

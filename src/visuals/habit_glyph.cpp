@@ -22,7 +22,8 @@ constexpr std::size_t symbolPrefixLength = 3;
 GlyphContent glyphContent(std::string_view icon)
 {
     if (hasCharacterPrefix(icon, emojiPrefix))
-        return {GlyphContent::Scheme::emoji, dropLeadingCharacters(icon, characterCount(emojiPrefix))};
+        return {GlyphContent::Scheme::emoji,
+                dropLeadingCharacters(icon, characterCount(emojiPrefix))};
     return {GlyphContent::Scheme::systemSymbol, dropLeadingCharacters(icon, symbolPrefixLength)};
 }
 

@@ -17,8 +17,9 @@ ui::View HabitLine::body() const
                       HabitGlyph{habit, 20},
                       Text(habit.name)
                           .font(Font::system(12, Font::Weight::medium))
-                          .foregroundStyle(habit.state == WidgetHabit::State::open ? Palette::foreground()
-                                                                                   : Palette::mutedForeground())
+                          .foregroundStyle(habit.state == WidgetHabit::State::open
+                                               ? Palette::foreground()
+                                               : Palette::mutedForeground())
                           .strikethrough(habit.state == WidgetHabit::State::skipped)
                           .lineLimit(1),
                       Spacer(4),

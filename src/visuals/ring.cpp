@@ -22,7 +22,8 @@ ui::View Ring::body() const
     using namespace ui;
     return ZStack(Alignment::center,
                   {
-                      Circle().stroke(Palette::accent().opacity(0.18), ringStroke(lineWidth, LineCap::butt)),
+                      Circle().stroke(Palette::accent().opacity(0.18),
+                                      ringStroke(lineWidth, LineCap::butt)),
                       Circle()
                           .trim(0, fraction)
                           .stroke(Palette::accent(), ringStroke(lineWidth, LineCap::round))

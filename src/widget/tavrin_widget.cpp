@@ -6,11 +6,13 @@ namespace tavrin {
 
 TavrinWidgetConfiguration TavrinWidget::body() const
 {
-    return TavrinWidgetConfiguration(std::string(kind), TavrinWidgetProvider(),
-                                     [](const TavrinWidgetEntry& entry) { return ui::View(TavrinWidgetView{entry}); })
+    return TavrinWidgetConfiguration(
+               std::string(kind), TavrinWidgetProvider(),
+               [](const TavrinWidgetEntry& entry) { return ui::View(TavrinWidgetView{entry}); })
         .configurationDisplayName({"widget.display_name"})
         .description({"widget.description"})
-        .supportedFamilies({WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
+        .supportedFamilies(
+            {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
         .contentMarginsDisabled();
 }
 

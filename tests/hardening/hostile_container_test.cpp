@@ -66,10 +66,10 @@ std::vector<std::filesystem::path> jsonTestSuiteFiles()
     return files;
 }
 
-#define SKIP_WITHOUT_JSON_TEST_SUITE()                                                                    \
-    if (!std::filesystem::is_directory(jsonTestSuite))                                                   \
-    GTEST_SKIP() << "the JSON test suite is not at " << jsonTestSuite                                    \
-                 << " (it lies beside the clone, in shared/jsontestsuite)"
+std::string jsonTestSuiteAbsence()
+{
+    return "the JSON test suite is not at " + jsonTestSuite.string() + " (it lies beside the clone, in shared/)";
+}
 
 // Something hostile placed under a name the widget reads; `valid` is what a
 // sound file there would hold.
@@ -123,7 +123,8 @@ const std::vector<HostileEntry>& hostileEntries()
 
 TEST(HostileContainer, every_json_test_suite_file_as_the_snapshot_waits_for_the_app)
 {
-    SKIP_WITHOUT_JSON_TEST_SUITE();
+    if (!std::filesystem::is_directory(jsonTestSuite))
+        GTEST_SKIP() << jsonTestSuiteAbsence();
     HangGuard guard;
     TemporaryDirectory container;
     auto files = jsonTestSuiteFiles();
@@ -137,7 +138,8 @@ TEST(HostileContainer, every_json_test_suite_file_as_the_snapshot_waits_for_the_
 
 TEST(HostileContainer, every_json_test_suite_file_as_a_parked_press_is_skipped)
 {
-    SKIP_WITHOUT_JSON_TEST_SUITE();
+    if (!std::filesystem::is_directory(jsonTestSuite))
+        GTEST_SKIP() << jsonTestSuiteAbsence();
     HangGuard guard;
     TemporaryDirectory container;
     container.write("widget-snapshot.json", exampleSnapshotText());
@@ -237,8 +239,9 @@ TEST(HostileContainer, presses_that_vanish_while_the_queue_is_read_are_skipped)
         EXPECT_TRUE(std::all_of(actions.begin(), actions.end(), [&](auto& action) {
             return written.contains(action.id) && action.habitID == countHabit && action.day == exampleDay;
         }));
-        if (last)
+        if (last) {
             EXPECT_TRUE(actions.empty());
+        }
     }
     remover.join();
 }

@@ -498,14 +498,16 @@ def first_check_id(source):
 
 
 def timeline_asks_again_when_the_snapshot_expires(session, source):
+    lifetime = 15  # long enough for a busy machine to show the snapshot first
     snapshot = example_snapshot(source)
-    snapshot["validUntil"] = date_from_now(4)
+    snapshot["validUntil"] = date_from_now(lifetime)
     session.write_snapshot(snapshot)
     ready = session.rendered("medium")
-    host = session.start_host("medium", "--no-watch")
-    host.wait_to_show(ready, "the current snapshot")
     stale = session.rendered("medium", "--now", date_from_now(3600))
-    host.wait_to_show(stale, "the stale message once validUntil has passed", limit=WAIT_LIMIT + 4)
+    host = session.start_host("medium", "--no-watch")
+    host.wait_to_show(ready, "the current snapshot", limit=lifetime - 2)
+
+    host.wait_to_show(stale, "the stale message once validUntil has passed", limit=lifetime + WAIT_LIMIT)
 
 
 def press_from_another_process_reloads_every_host(session, source):

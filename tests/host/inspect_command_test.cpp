@@ -53,7 +53,8 @@ TEST(InspectCommand, lays_out_the_entry_of_a_timeline_request_for_each_family)
     }
     const json small = container.inspect({"--family", "small", "--now", exampleNow});
     EXPECT_EQ(textNode(small["root"], "Drink water")["font"]["size"], 11) << "the next habit";
-    const json dark = container.inspect({"--family", "medium", "--appearance", "dark", "--now", exampleNow});
+    const json dark =
+        container.inspect({"--family", "medium", "--appearance", "dark", "--now", exampleNow});
     EXPECT_EQ(dark["background"], "#18181B");
 }
 
@@ -62,22 +63,26 @@ TEST(InspectCommand, shows_a_message_for_waiting_and_stale_and_the_sample_for_a_
     WidgetContainer container;
     for (const std::string family : {"small", "medium", "large"}) {
         SCOPED_TRACE(family);
-        EXPECT_TRUE(showsMessage(container.inspect({"--family", family}), "Open Tavrin to see your habits here."));
+        EXPECT_TRUE(showsMessage(container.inspect({"--family", family}),
+                                 "Open Tavrin to see your habits here."));
     }
     container.writeSnapshot(currentExample());
-    EXPECT_TRUE(showsMessage(container.inspect({"--family", "large", "--now", "2025-03-02T00:00:00Z"}),
-                             "Open Tavrin to bring today’s habits up to date."));
-    EXPECT_TRUE(showsMessage(container.inspect({"--family", "large", "--request", "snapshot", "--now",
-                                                "2025-03-02T00:00:00Z"}),
+    EXPECT_TRUE(
+        showsMessage(container.inspect({"--family", "large", "--now", "2025-03-02T00:00:00Z"}),
+                     "Open Tavrin to bring today’s habits up to date."));
+    EXPECT_TRUE(showsMessage(container.inspect({"--family", "large", "--request", "snapshot",
+                                                "--now", "2025-03-02T00:00:00Z"}),
                              "Open Tavrin to bring today’s habits up to date."));
 
-    const json preview =
-        container.inspect({"--family", "large", "--request", "snapshot", "--preview", "--now", "2025-03-02T00:00:00Z"});
+    const json preview = container.inspect({"--family", "large", "--request", "snapshot",
+                                            "--preview", "--now", "2025-03-02T00:00:00Z"});
     const json placeholder = container.inspect({"--family", "large", "--request", "placeholder"});
     for (const json& widget : {preview, placeholder}) {
         const auto texts = textsIn(widget["root"]);
-        EXPECT_NE(std::find(texts.begin(), texts.end(), "Meditate"), texts.end()) << "the sample's habits";
-        EXPECT_EQ(std::find(texts.begin(), texts.end(), "No sugar"), texts.end()) << "not the container's";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Meditate"), texts.end())
+            << "the sample's habits";
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "No sugar"), texts.end())
+            << "not the container's";
     }
 }
 
@@ -105,7 +110,8 @@ TEST(InspectCommand, size_can_be_overridden)
 {
     WidgetContainer container;
     container.writeSnapshot(currentExample());
-    const json widget = container.inspect({"--family", "medium", "--size", "400x200", "--now", exampleNow});
+    const json widget =
+        container.inspect({"--family", "medium", "--size", "400x200", "--now", exampleNow});
     EXPECT_EQ(widget["size"], json({400, 200}));
     EXPECT_EQ(widget["root"]["frame"], frameOf(0, 0, 400, 200));
 }

@@ -25,7 +25,8 @@ struct Picture {
     std::uint32_t colorAt(double x, double y, double scale) const
     {
         const std::size_t offset = (std::size_t(y * scale) * width + std::size_t(x * scale)) * 4;
-        return std::uint32_t(rgba.at(offset)) << 16 | std::uint32_t(rgba.at(offset + 1)) << 8 | rgba.at(offset + 2);
+        return std::uint32_t(rgba.at(offset)) << 16 | std::uint32_t(rgba.at(offset + 1)) << 8 |
+               rgba.at(offset + 2);
     }
 };
 
@@ -78,8 +79,9 @@ TEST(RenderCommand, draws_every_family_in_both_appearances_at_the_scale_asked)
         for (const std::string appearance : {"light", "dark"}) {
             SCOPED_TRACE(item.family + " " + appearance);
             const auto out = container.output(item.family + "-" + appearance + ".png");
-            const auto outcome = container.run({"render", "--family", item.family, "--appearance", appearance,
-                                                "--scale", "2", "--out", out.string(), "--now", exampleNow});
+            const auto outcome =
+                container.run({"render", "--family", item.family, "--appearance", appearance,
+                               "--scale", "2", "--out", out.string(), "--now", exampleNow});
             ASSERT_EQ(outcome.exitStatus, 0) << outcome.standardError;
             const Picture picture = decoded(out);
             EXPECT_EQ(picture.width, item.width * 2);
@@ -103,25 +105,34 @@ TEST(RenderCommand, draws_what_inspect_lays_out)
     const double y = journal["frame"][1].get<double>() + 11;
 
     const auto out = container.output("large.png");
-    ASSERT_EQ(container.run({"render", "--family", "large", "--scale", "3", "--out", out.string(), "--now", exampleNow})
+    ASSERT_EQ(container
+                  .run({"render", "--family", "large", "--scale", "3", "--out", out.string(),
+                        "--now", exampleNow})
                   .exitStatus,
               0);
-    EXPECT_EQ(decoded(out).colorAt(x, y, 3), 0xBF3328u) << "the filled circle of the done control, red";
+    EXPECT_EQ(decoded(out).colorAt(x, y, 3), 0xBF3328u)
+        << "the filled circle of the done control, red";
 }
 
 TEST(RenderCommand, writes_svg_when_asked_or_named_so)
 {
     WidgetContainer container;
     const auto named = container.output("widget.svg");
-    ASSERT_EQ(container.run({"render", "--family", "medium", "--out", named.string()}).exitStatus, 0);
+    ASSERT_EQ(container.run({"render", "--family", "medium", "--out", named.string()}).exitStatus,
+              0);
     EXPECT_NE(contentsOf(named).find("<svg"), std::string::npos);
     const auto asked = container.output("widget.picture");
-    ASSERT_EQ(container.run({"render", "--family", "small", "--format", "svg", "--out", asked.string()}).exitStatus, 0);
+    ASSERT_EQ(
+        container.run({"render", "--family", "small", "--format", "svg", "--out", asked.string()})
+            .exitStatus,
+        0);
     EXPECT_NE(contentsOf(asked).find("<svg"), std::string::npos);
     const auto png = container.output("widget.png");
-    ASSERT_EQ(container.run({"render", "--family", "small", "--request", "placeholder", "--out", png.string()})
-                  .exitStatus,
-              0);
+    ASSERT_EQ(
+        container
+            .run({"render", "--family", "small", "--request", "placeholder", "--out", png.string()})
+            .exitStatus,
+        0);
     EXPECT_EQ(decoded(png).width, 170u);
 }
 

@@ -39,7 +39,8 @@ public:
 
     // `tavrin-widget COMMAND --container DIR ARGUMENTS...`, in English unless
     // the environment says otherwise.
-    ProcessResult run(std::vector<std::string> arguments, std::vector<std::string> environment = {}) const
+    ProcessResult run(std::vector<std::string> arguments,
+                      std::vector<std::string> environment = {}) const
     {
         arguments.insert(arguments.begin() + 1, {"--container", m_container.path().string()});
         if (environment.empty())
@@ -47,12 +48,14 @@ public:
         return runProcess(widgetProgram(), arguments, environment);
     }
 
-    nlohmann::json inspect(std::vector<std::string> arguments, std::vector<std::string> environment = {}) const
+    nlohmann::json inspect(std::vector<std::string> arguments,
+                           std::vector<std::string> environment = {}) const
     {
         arguments.insert(arguments.begin(), "inspect");
         auto outcome = run(std::move(arguments), std::move(environment));
         EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
-        return outcome.exitStatus == 0 ? nlohmann::json::parse(outcome.standardOutput) : nlohmann::json::object();
+        return outcome.exitStatus == 0 ? nlohmann::json::parse(outcome.standardOutput)
+                                       : nlohmann::json::object();
     }
 
 private:

@@ -23,13 +23,15 @@ TEST(DaySummary, summary_says_nothing_due_progress_or_all_done)
         {-2, 5, WidgetStrings::progress(-2, 5)},
         {5, 5, WidgetStrings::localized("widget.all_done")},
         {6, 5, WidgetStrings::localized("widget.all_done")},
-        {0, -1, WidgetStrings::localized("widget.all_done")}, // signed: only 0 counts as nothing due
+        {0, -1,
+         WidgetStrings::localized("widget.all_done")}, // signed: only 0 counts as nothing due
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(::testing::Message() << item.done << " of " << item.due);
         EXPECT_EQ(summaryText(snapshotWith({}, item.done, item.due)), item.expected);
     }
-    EXPECT_NE(WidgetStrings::progress(3, 5), WidgetStrings::progress(5, 3)) << "the cases above tell the order apart";
+    EXPECT_NE(WidgetStrings::progress(3, 5), WidgetStrings::progress(5, 3))
+        << "the cases above tell the order apart";
 }
 
 TEST(DaySummary, open_habits_come_first_each_group_keeping_snapshot_order)

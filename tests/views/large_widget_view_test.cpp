@@ -17,15 +17,24 @@ json largeOf(const WidgetSnapshot& snapshot, ui::Appearance appearance = ui::App
     return inspected(LargeWidgetView{snapshot}, WidgetFamily::systemLarge, appearance)["root"];
 }
 
-json stackOf(const json& root) { return childAt(root, {0}); }
-json headerOf(const json& root) { return childAt(stackOf(root), {0}); }
-json stripOf(const json& root) { return childAt(stackOf(root), {1}); }
+json stackOf(const json& root)
+{
+    return childAt(root, {0});
+}
+json headerOf(const json& root)
+{
+    return childAt(stackOf(root), {0});
+}
+json stripOf(const json& root)
+{
+    return childAt(stackOf(root), {1});
+}
 
 // Habit rows: the stack's children after the divider that hold a habit line.
 std::vector<json> rowsOf(const json& root)
 {
     std::vector<json> rows;
-    const auto& children = stackOf(root)["children"];
+    const json children = stackOf(root)["children"];
     for (std::size_t index = 3; index < children.size(); ++index)
         if (children[index]["type"] == "hstack")
             rows.push_back(children[index]);
@@ -43,13 +52,15 @@ std::vector<std::string> rowNames(const json& root)
 std::vector<std::string> countLines(const json& root)
 {
     std::vector<std::string> texts;
-    for (const auto& child : stackOf(root)["children"])
+    const json children = stackOf(root)["children"];
+    for (const auto& child : children)
         if (child["type"] == "text")
             texts.push_back(child["text"]);
     return texts;
 }
 
-std::vector<WidgetDay> weekOf(std::initializer_list<std::pair<std::int64_t, std::int64_t>> doneAndDue)
+std::vector<WidgetDay>
+weekOf(std::initializer_list<std::pair<std::int64_t, std::int64_t>> doneAndDue)
 {
     std::vector<WidgetDay> week;
     std::int64_t day = 100;
@@ -76,8 +87,9 @@ TEST(LargeWidgetView, shows_at_most_six_rows_and_counts_the_rest)
             EXPECT_EQ(countLines(root), std::vector<std::string>{WidgetStrings::more(*item.more)});
         else
             EXPECT_TRUE(countLines(root).empty());
-        const auto& children = stackOf(root)["children"];
-        EXPECT_EQ(children[2]["type"], "divider") << "header, strip and divider come whatever the habits";
+        const json children = stackOf(root)["children"];
+        EXPECT_EQ(children[2]["type"], "divider")
+            << "header, strip and divider come whatever the habits";
         EXPECT_EQ(children[children.size() - 1]["type"], "spacer");
     }
 }
@@ -88,8 +100,8 @@ TEST(LargeWidgetView, the_only_open_habits_come_first)
     for (std::size_t index = 0; index < 6; ++index)
         snapshot.habits[index].state = State::done;
     const json root = largeOf(snapshot);
-    EXPECT_EQ(rowNames(root), (std::vector<std::string>{"habit 7", "habit 8", "habit 1", "habit 2", "habit 3",
-                                                        "habit 4"}));
+    EXPECT_EQ(rowNames(root), (std::vector<std::string>{"habit 7", "habit 8", "habit 1", "habit 2",
+                                                        "habit 3", "habit 4"}));
     EXPECT_EQ(countLines(root), std::vector<std::string>{WidgetStrings::more(2)});
 }
 
@@ -100,7 +112,8 @@ TEST(LargeWidgetView, week_rings_show_done_over_due_capped_at_full)
         std::int64_t due;
         double fraction;
     };
-    const Case cases[] = {{2, 0, 0}, {0, 4, 0}, {3, 4, 0.75}, {4, 4, 1}, {5, 4, 1}, {-1, 4, -0.25}, {3, -4, -0.75}};
+    const Case cases[] = {{2, 0, 0}, {0, 4, 0},      {3, 4, 0.75},  {4, 4, 1},
+                          {5, 4, 1}, {-1, 4, -0.25}, {3, -4, -0.75}};
     for (const auto& item : cases) {
         const WidgetDay day{1, item.done, item.due, false};
         EXPECT_DOUBLE_EQ(weekColumnFraction(day), item.fraction) << item.done << " of " << item.due;
@@ -141,7 +154,8 @@ TEST(LargeWidgetView, week_labels_are_matched_by_position_and_today_is_accented)
     }
 
     snapshot.weekdayInitials = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
-    EXPECT_EQ(stripOf(largeOf(snapshot))["children"].size(), 7u) << "one column per day, not per initial";
+    EXPECT_EQ(stripOf(largeOf(snapshot))["children"].size(), 7u)
+        << "one column per day, not per initial";
 }
 
 TEST(LargeWidgetView, empty_week_leaves_the_strip_empty_and_the_rest_follows)
@@ -167,8 +181,8 @@ TEST(LargeWidgetView, history_dots_take_their_colour_from_the_word)
         double opacity;
     };
     const Expected expected[] = {
-        {"#B72F72", "#F38CBF", 1},    {"#B72F72", "#F38CBF", 0.18}, {"#C42B1C", "#F87171", 1},
-        {"#000000", "#000000", 0},    {"#E4E4E7", "#2A2A2F", 1},    {"#E4E4E7", "#2A2A2F", 1},
+        {"#B72F72", "#F38CBF", 1}, {"#B72F72", "#F38CBF", 0.18}, {"#C42B1C", "#F87171", 1},
+        {"#000000", "#000000", 0}, {"#E4E4E7", "#2A2A2F", 1},    {"#E4E4E7", "#2A2A2F", 1},
         {"#E4E4E7", "#2A2A2F", 1},
     };
     for (auto appearance : {ui::Appearance::light, ui::Appearance::dark}) {
@@ -183,13 +197,15 @@ TEST(LargeWidgetView, history_dots_take_their_colour_from_the_word)
             EXPECT_EQ(dot["type"], "frame");
             EXPECT_EQ(dot["frame"][2], 7);
             EXPECT_EQ(dot["frame"][3], 7);
-            EXPECT_DOUBLE_EQ(dot["frame"][0].get<double>(), dots["frame"][0].get<double>() + 10.0 * double(index))
+            EXPECT_DOUBLE_EQ(dot["frame"][0].get<double>(),
+                             dots["frame"][0].get<double>() + 10.0 * double(index))
                 << "every dot keeps its place, the invisible one too";
             const json circle = childAt(dot, {0});
             EXPECT_EQ(circle["type"], "circle");
             const auto& item = expected[index];
-            EXPECT_EQ(circle["fill"], colorOf(appearance == ui::Appearance::light ? item.light : item.dark,
-                                              item.opacity));
+            EXPECT_EQ(circle["fill"],
+                      colorOf(appearance == ui::Appearance::light ? item.light : item.dark,
+                              item.opacity));
         }
     }
     EXPECT_EQ(historyDotColor("none", 4), ui::Color::clear());
@@ -215,7 +231,8 @@ TEST(LargeWidgetView, geometry_of_header_strip_divider_and_rows)
     snapshot.weekdayInitials = {"M", "T", "W", "T", "F", "S", "S"};
     const json root = largeOf(snapshot);
     EXPECT_EQ(root["type"], "padding");
-    EXPECT_EQ(root["insets"], json({{"top", 16}, {"leading", 16}, {"bottom", 16}, {"trailing", 16}}));
+    EXPECT_EQ(root["insets"],
+              json({{"top", 16}, {"leading", 16}, {"bottom", 16}, {"trailing", 16}}));
     const json stack = stackOf(root);
     EXPECT_EQ(stack["alignment"], "leading");
     EXPECT_EQ(stack["spacing"], 10);
@@ -247,7 +264,8 @@ TEST(LargeWidgetView, geometry_of_header_strip_divider_and_rows)
         const json column = childAt(strip, {index});
         EXPECT_EQ(column["type"], "flexibleFrame");
         EXPECT_NEAR(column["frame"][2].get<double>(), 332.0 / 7, 1e-3) << "columns share the width";
-        const json ringFrame = nodesWhere(column, [](const json& node) { return node["type"] == "frame"; }).at(0);
+        const json ringFrame =
+            nodesWhere(column, [](const json& node) { return node["type"] == "frame"; }).at(0);
         EXPECT_EQ(ringFrame["width"], 16);
         EXPECT_EQ(ringFrame["height"], 16);
         EXPECT_EQ(childAt(column, {0})["spacing"], 2);
@@ -266,7 +284,8 @@ TEST(LargeWidgetView, geometry_of_header_strip_divider_and_rows)
         const double expectedTop = bottom(divider) + 10 + 32.0 * double(index);
         EXPECT_DOUBLE_EQ(rows[index]["frame"][1].get<double>(), expectedTop) << "rows 10 apart";
         EXPECT_DOUBLE_EQ(right(childAt(rows[index], {1})), 348) << "the dots end at the padding";
-        EXPECT_DOUBLE_EQ(right(childAt(rows[index], {0})) + 10, childAt(rows[index], {1})["frame"][0].get<double>());
+        EXPECT_DOUBLE_EQ(right(childAt(rows[index], {0})) + 10,
+                         childAt(rows[index], {1})["frame"][0].get<double>());
         EXPECT_EQ(nodesOfType(rows[index], "button").at(0)["action"]["day"], 77);
     }
 }

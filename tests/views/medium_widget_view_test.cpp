@@ -17,13 +17,20 @@ json mediumOf(const WidgetSnapshot& snapshot)
     return inspected(MediumWidgetView{snapshot}, WidgetFamily::systemMedium)["root"];
 }
 
-json leftColumn(const json& root) { return childAt(root, {0, 0}); }
-json rightColumn(const json& root) { return childAt(root, {0, 1}); }
+json leftColumn(const json& root)
+{
+    return childAt(root, {0, 0});
+}
+json rightColumn(const json& root)
+{
+    return childAt(root, {0, 1});
+}
 
 std::vector<json> rowsOf(const json& root)
 {
     std::vector<json> rows;
-    for (const auto& child : rightColumn(root)["children"])
+    const json children = rightColumn(root)["children"];
+    for (const auto& child : children)
         if (child["type"] == "hstack")
             rows.push_back(child);
     return rows;
@@ -41,7 +48,8 @@ std::vector<std::string> rowNames(const json& root)
 std::vector<std::string> looseTexts(const json& root)
 {
     std::vector<std::string> texts;
-    for (const auto& child : rightColumn(root)["children"])
+    const json children = rightColumn(root)["children"];
+    for (const auto& child : children)
         if (child["type"] == "text")
             texts.push_back(child["text"]);
     return texts;
@@ -76,20 +84,23 @@ TEST(MediumWidgetView, shows_at_most_four_rows_and_counts_the_rest)
 
 TEST(MediumWidgetView, open_habits_come_first_and_the_count_follows_the_snapshot)
 {
-    const WidgetSnapshot snapshot = snapshotWith({
-        habit("done 1", Kind::check, State::done),
-        habit("open 1"),
-        habit("open 2", Kind::count),
-        habit("done 2", Kind::check, State::done),
-        habit("open 3", Kind::avoid),
-    }, 2, 5);
+    const WidgetSnapshot snapshot = snapshotWith(
+        {
+            habit("done 1", Kind::check, State::done),
+            habit("open 1"),
+            habit("open 2", Kind::count),
+            habit("done 2", Kind::check, State::done),
+            habit("open 3", Kind::avoid),
+        },
+        2, 5);
     const json root = mediumOf(snapshot);
     EXPECT_EQ(rowNames(root), (std::vector<std::string>{"open 1", "open 2", "open 3", "done 1"}));
     EXPECT_EQ(looseTexts(root), std::vector<std::string>{WidgetStrings::more(1)});
 
     const auto rows = rowsOf(root);
     for (std::size_t index = 0; index < rows.size(); ++index)
-        EXPECT_EQ(rows[index]["key"], orderedHabits(snapshot)[index].id.uuidString()) << "rows keyed by id";
+        EXPECT_EQ(rows[index]["key"], orderedHabits(snapshot)[index].id.uuidString())
+            << "rows keyed by id";
 }
 
 TEST(MediumWidgetView, every_row_presses_for_the_snapshot_day)
@@ -123,7 +134,8 @@ TEST(MediumWidgetView, geometry_of_columns_ring_and_rows)
     const WidgetSnapshot snapshot = snapshotOfCount(4);
     const json root = mediumOf(snapshot);
     EXPECT_EQ(root["type"], "padding");
-    EXPECT_EQ(root["insets"], json({{"top", 14}, {"leading", 14}, {"bottom", 14}, {"trailing", 14}}));
+    EXPECT_EQ(root["insets"],
+              json({{"top", 14}, {"leading", 14}, {"bottom", 14}, {"trailing", 14}}));
     const json columns = childAt(root, {0});
     EXPECT_EQ(columns["type"], "hstack");
     EXPECT_EQ(columns["alignment"], "top");
@@ -153,6 +165,7 @@ TEST(MediumWidgetView, geometry_of_columns_ring_and_rows)
     const auto rows = rowsOf(root);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         EXPECT_EQ(rows[index]["frame"], frameOf(104, 14 + 29.0 * double(index), 246, 22)) << index;
-        EXPECT_EQ(childAt(rows[index], {3})["frame"], frameOf(328, 14 + 29.0 * double(index), 22, 22));
+        EXPECT_EQ(childAt(rows[index], {3})["frame"],
+                  frameOf(328, 14 + 29.0 * double(index), 22, 22));
     }
 }

@@ -12,10 +12,16 @@ using State = WidgetHabit::State;
 
 namespace {
 
-json smallOf(const WidgetSnapshot& snapshot) { return inspected(SmallWidgetView{snapshot})["root"]; }
+json smallOf(const WidgetSnapshot& snapshot)
+{
+    return inspected(SmallWidgetView{snapshot})["root"];
+}
 
 // The stack inside the padding and the filling frame.
-json stackOf(const json& root) { return childAt(root, {0, 0}); }
+json stackOf(const json& root)
+{
+    return childAt(root, {0, 0});
+}
 
 } // namespace
 
@@ -63,7 +69,9 @@ TEST(SmallWidgetView, ring_at_the_top_left_summary_and_next_habit_at_the_bottom)
     EXPECT_EQ(nodesOfType(glyph, "image").at(0)["symbol"], "brain.head.profile");
     const json name = childAt(nextRow, {1});
     EXPECT_EQ(name["text"], "Meditate");
-    EXPECT_EQ(name["font"], json({{"size", 11}, {"weight", "regular"}, {"design", "default"},
+    EXPECT_EQ(name["font"], json({{"size", 11},
+                                  {"weight", "regular"},
+                                  {"design", "default"},
                                   {"monospacedDigit", false}}));
     EXPECT_EQ(name["color"], "#52525B");
     EXPECT_EQ(name["lineLimit"], 1);
@@ -83,7 +91,8 @@ TEST(SmallWidgetView, next_habit_is_the_first_open_one_in_snapshot_order_that_is
     const Case cases[] = {
         {"avoid skipped", {habit("no sugar", Kind::avoid), habit("walk", Kind::check)}, "walk"},
         {"after a done one",
-         {habit("read", Kind::duration, State::done), habit("water", Kind::count), habit("yoga", Kind::check)},
+         {habit("read", Kind::duration, State::done), habit("water", Kind::count),
+          habit("yoga", Kind::check)},
          "water"},
         {"none open",
          {habit("read", Kind::check, State::done), habit("yoga", Kind::check, State::skipped),
@@ -117,7 +126,8 @@ TEST(SmallWidgetView, empty_list_with_nothing_due_shows_ring_and_nothing_due)
 
 TEST(SmallWidgetView, long_next_habit_name_is_cut_to_one_line)
 {
-    const json stack = stackOf(smallOf(snapshotWith({habit("Practise the piano scales " + std::string(80, 'x'))}, 0, 1)));
+    const json stack = stackOf(
+        smallOf(snapshotWith({habit("Practise the piano scales " + std::string(80, 'x'))}, 0, 1)));
     const json name = childAt(stack, {3, 1});
     EXPECT_TRUE(name["truncated"]);
     EXPECT_EQ(name["lines"], 1);

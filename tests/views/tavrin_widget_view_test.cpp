@@ -9,7 +9,10 @@ using namespace inspected_view;
 
 namespace {
 
-TavrinWidgetEntry entryOf(TavrinWidgetState state) { return {currentDate(), std::move(state)}; }
+TavrinWidgetEntry entryOf(TavrinWidgetState state)
+{
+    return {currentDate(), std::move(state)};
+}
 
 json rootViewOf(const TavrinWidgetState& state, WidgetFamily family,
                 ui::Appearance appearance = ui::Appearance::light)
@@ -21,8 +24,8 @@ json rootViewOf(const TavrinWidgetState& state, WidgetFamily family,
 std::optional<double> dayRingSide(const json& widget)
 {
     auto frames = nodesWhere(widget["root"], [](const json& node) {
-        return node["type"] == "frame" && node["width"] == node["height"] && node["width"].is_number() &&
-               node["width"].get<double>() >= 40;
+        return node["type"] == "frame" && node["width"] == node["height"] &&
+               node["width"].is_number() && node["width"].get<double>() >= 40;
     });
     if (frames.empty())
         return std::nullopt;
@@ -31,7 +34,9 @@ std::optional<double> dayRingSide(const json& widget)
 
 std::vector<std::string> messageTexts(const json& widget)
 {
-    if (nodesWhere(widget["root"], [](const json& node) { return node.value("symbol", "") == "checklist"; }).empty())
+    if (nodesWhere(widget["root"], [](const json& node) {
+            return node.value("symbol", "") == "checklist";
+        }).empty())
         return {};
     return textsIn(widget["root"]);
 }
@@ -69,14 +74,16 @@ TEST(TavrinWidgetView, ready_entry_shows_the_layout_of_the_family)
 
 TEST(TavrinWidgetView, waiting_and_stale_entries_show_their_message_in_every_family)
 {
-    for (auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge,
-                        WidgetFamily::accessoryRectangular}) {
+    for (auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
+                        WidgetFamily::systemLarge, WidgetFamily::accessoryRectangular}) {
         SCOPED_TRACE(ui::toString(family));
         const json waiting = rootViewOf(TavrinWidgetState::waitingForApp(), family);
-        EXPECT_EQ(messageTexts(waiting), std::vector<std::string>{WidgetStrings::localized("widget.empty.title")});
+        EXPECT_EQ(messageTexts(waiting),
+                  std::vector<std::string>{WidgetStrings::localized("widget.empty.title")});
         EXPECT_EQ(waiting["root"]["type"], "flexibleFrame");
         const json stale = rootViewOf(TavrinWidgetState::stale(), family, ui::Appearance::dark);
-        EXPECT_EQ(messageTexts(stale), std::vector<std::string>{WidgetStrings::localized("widget.stale.title")});
+        EXPECT_EQ(messageTexts(stale),
+                  std::vector<std::string>{WidgetStrings::localized("widget.stale.title")});
         EXPECT_FALSE(dayRingSide(stale).has_value());
         for (const json& widget : {waiting, stale}) {
             EXPECT_EQ(widget["url"], "tavrin://open");
@@ -89,7 +96,8 @@ TEST(TavrinWidgetView, waiting_and_stale_entries_show_their_message_in_every_fam
 
 TEST(TavrinWidgetView, ready_snapshot_without_habits_still_gets_its_layout)
 {
-    for (auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
+    for (auto family :
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
         const json widget = rootViewOf(TavrinWidgetState::ready(snapshotWith({})), family);
         EXPECT_TRUE(messageTexts(widget).empty());
         EXPECT_TRUE(dayRingSide(widget).has_value());

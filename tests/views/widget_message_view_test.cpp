@@ -9,7 +9,8 @@ using namespace inspected_view;
 
 TEST(WidgetMessageView, symbol_above_the_text_centred_in_the_widget)
 {
-    for (auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
+    for (auto family :
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
         const ui::Size size = ui::widgetSize(family);
         const json root = inspected(WidgetMessageView{"widget.empty.title"}, family)["root"];
         EXPECT_EQ(root["type"], "flexibleFrame");
@@ -21,8 +22,10 @@ TEST(WidgetMessageView, symbol_above_the_text_centred_in_the_widget)
         EXPECT_EQ(stack["type"], "vstack");
         EXPECT_EQ(stack["alignment"], "center");
         EXPECT_EQ(stack["spacing"], 8);
-        EXPECT_DOUBLE_EQ(stack["frame"][0].get<double>() + stack["frame"][2].get<double>() / 2, size.width / 2);
-        EXPECT_DOUBLE_EQ(stack["frame"][1].get<double>() + stack["frame"][3].get<double>() / 2, size.height / 2);
+        EXPECT_DOUBLE_EQ(stack["frame"][0].get<double>() + stack["frame"][2].get<double>() / 2,
+                         size.width / 2);
+        EXPECT_DOUBLE_EQ(stack["frame"][1].get<double>() + stack["frame"][3].get<double>() / 2,
+                         size.height / 2);
 
         const json symbol = childAt(stack, {0});
         EXPECT_EQ(symbol["symbol"], "checklist");
@@ -43,9 +46,10 @@ TEST(WidgetMessageView, symbol_above_the_text_centred_in_the_widget)
 
 TEST(WidgetMessageView, long_text_wraps_centred_without_a_line_limit)
 {
-    const std::string message = "Open Tavrin to bring today's habits up to date, then come back here to see them";
+    const std::string message =
+        "Open Tavrin to bring today's habits up to date, then come back here to see them";
     const json root = inspected(WidgetMessageView{message}, WidgetFamily::systemSmall)["root"];
-    const json text = textNode(root, message) ;
+    const json text = textNode(root, message);
     EXPECT_GT(text["lines"].get<int>(), 2);
     EXPECT_FALSE(text["truncated"]);
     EXPECT_EQ(text["multilineTextAlignment"], "center");

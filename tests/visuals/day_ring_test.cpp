@@ -30,9 +30,10 @@ TEST_F(DayRingInEnglish, centre_mark_and_arc_follow_done_and_due)
         std::string mark; // a symbol name, or the text shown
     };
     const Case cases[] = {
-        {3, 0, 0, "moon.zzz"},     {0, 0, 0, "moon.zzz"},   {4, 4, 1, "checkmark"}, {5, 4, 1, "checkmark"},
-        {1, 3, 1.0 / 3, "33%"},    {0, 3, 0, "0%"},         {2, 3, 2.0 / 3, "67%"}, {0, -1, -0.0, "-0%"},
-        {2, -1, -2, "-200%"},      {-1, 4, -0.25, "-25%"},
+        {3, 0, 0, "moon.zzz"},  {0, 0, 0, "moon.zzz"},  {4, 4, 1, "checkmark"},
+        {5, 4, 1, "checkmark"}, {1, 3, 1.0 / 3, "33%"}, {0, 3, 0, "0%"},
+        {2, 3, 2.0 / 3, "67%"}, {0, -1, -0.0, "-0%"},   {2, -1, -2, "-200%"},
+        {-1, 4, -0.25, "-25%"},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(::testing::Message() << item.done << " of " << item.due);
@@ -61,7 +62,9 @@ TEST_F(DayRingInEnglish, sizes_follow_the_side)
     EXPECT_NEAR(circles[1]["stroke"]["width"].get<double>(), 56.0 / 11, 1e-4);
 
     const json percent = textNode(root, "33%");
-    EXPECT_EQ(percent["font"], json({{"size", 12.32}, {"weight", "semibold"}, {"design", "rounded"},
+    EXPECT_EQ(percent["font"], json({{"size", 12.32},
+                                     {"weight", "semibold"},
+                                     {"design", "rounded"},
                                      {"monospacedDigit", true}}));
     EXPECT_EQ(percent["color"], "#18181B");
 

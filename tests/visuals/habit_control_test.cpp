@@ -29,7 +29,10 @@ WidgetHabit controlled(Kind kind, State state, std::int64_t value = 0, std::int6
     return shown;
 }
 
-json controlOf(const WidgetHabit& shown, std::int64_t day = 20150) { return rootOf(HabitControl{shown, day}); }
+json controlOf(const WidgetHabit& shown, std::int64_t day = 20150)
+{
+    return rootOf(HabitControl{shown, day});
+}
 
 class HabitControlInEnglish : public ::testing::Test {
     ScopedEnvironmentVariable m_locale{"LC_ALL", "en_US.UTF-8"};
@@ -57,8 +60,8 @@ TEST(HabitControl, kind_decides_what_is_shown_and_whether_it_is_pressable)
     };
     for (const auto& item : cases) {
         for (State state : {State::open, State::done, State::skipped, State::slipped}) {
-            SCOPED_TRACE(::testing::Message() << toString(item.kind) << " timer " << item.usesTimer << " "
-                                              << toString(state));
+            SCOPED_TRACE(::testing::Message() << toString(item.kind) << " timer " << item.usesTimer
+                                              << " " << toString(state));
             const WidgetHabit shown = controlled(item.kind, state, 1, 2, item.usesTimer);
             EXPECT_EQ(controlKind(shown), item.shown);
             const json root = controlOf(shown);
@@ -71,7 +74,8 @@ TEST(HabitControl, kind_decides_what_is_shown_and_whether_it_is_pressable)
 
 TEST(HabitControl, press_runs_the_toggle_intent_for_the_habit_and_the_given_day)
 {
-    for (std::int64_t day : {std::int64_t(0), std::int64_t(-5), std::numeric_limits<std::int64_t>::max()}) {
+    for (std::int64_t day :
+         {std::int64_t(0), std::int64_t(-5), std::numeric_limits<std::int64_t>::max()}) {
         for (Kind kind : {Kind::check, Kind::count, Kind::duration}) {
             const WidgetHabit shown = controlled(kind, State::open);
             const json button = controlOf(shown, day);
@@ -81,7 +85,8 @@ TEST(HabitControl, press_runs_the_toggle_intent_for_the_habit_and_the_given_day)
                                               {"habitID", shown.id.uuidString()},
                                               {"day", day}}));
             EXPECT_EQ(button["accessibilityLabel"], "Drink water");
-            EXPECT_EQ(button["frame"], frameOf(74, 74, 22, 22)) << "the plain button is exactly its label";
+            EXPECT_EQ(button["frame"], frameOf(74, 74, 22, 22))
+                << "the plain button is exactly its label";
         }
     }
 }
@@ -126,8 +131,13 @@ TEST_F(HabitControlInEnglish, count_control_shows_the_share_of_the_target_and_th
         std::string text;
     };
     const Case cases[] = {
-        {3, 8, 0.375, "3"}, {10, 8, 1, "10"}, {1, 0, 1, "1"},       {0, 0, 0, "0"},
-        {2, -4, 1, "2"},    {-3, 8, -0.375, "-3"}, {1500, 3000, 0.5, "1.5k"},
+        {3, 8, 0.375, "3"},
+        {10, 8, 1, "10"},
+        {1, 0, 1, "1"},
+        {0, 0, 0, "0"},
+        {2, -4, 1, "2"},
+        {-3, 8, -0.375, "-3"},
+        {1500, 3000, 0.5, "1.5k"},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(::testing::Message() << item.value << " of " << item.target);
@@ -143,9 +153,12 @@ TEST_F(HabitControlInEnglish, count_control_shows_the_share_of_the_target_and_th
         EXPECT_EQ(circles[1]["stroke"]["opacity"], 1);
         EXPECT_EQ(circles[1]["stroke"]["cap"], "round");
         EXPECT_EQ(circles[1]["rotation"], -90);
-        EXPECT_EQ(circles[1]["frame"], frameOf(75.25, 75.25, 19.5, 19.5)) << "inside the 1.25 padding";
+        EXPECT_EQ(circles[1]["frame"], frameOf(75.25, 75.25, 19.5, 19.5))
+            << "inside the 1.25 padding";
         const json count = textNode(root, item.text);
-        EXPECT_EQ(count["font"], json({{"size", 9}, {"weight", "semibold"}, {"design", "rounded"},
+        EXPECT_EQ(count["font"], json({{"size", 9},
+                                       {"weight", "semibold"},
+                                       {"design", "rounded"},
                                        {"monospacedDigit", false}}));
         EXPECT_EQ(count["minimumScaleFactor"], 0.7);
         EXPECT_EQ(count["color"], "#18181B");
@@ -194,7 +207,9 @@ TEST(HabitControl, timed_duration_shows_minutes_in_the_habit_colour_once_done)
 {
     const json open = controlOf(controlled(Kind::duration, State::open, 12, 30, true));
     EXPECT_EQ(open["text"], WidgetStrings::minutes(12, 30));
-    EXPECT_EQ(open["font"], json({{"size", 10}, {"weight", "semibold"}, {"design", "rounded"},
+    EXPECT_EQ(open["font"], json({{"size", 10},
+                                  {"weight", "semibold"},
+                                  {"design", "rounded"},
                                   {"monospacedDigit", true}}));
     EXPECT_EQ(open["color"], muted);
     EXPECT_FALSE(open.contains("accessibilityLabel"));
@@ -206,7 +221,9 @@ TEST(HabitControl, avoid_shows_a_shield_or_a_red_cross_when_slipped)
     const json slipped = controlOf(controlled(Kind::avoid, State::slipped));
     EXPECT_EQ(slipped["symbol"], "xmark.circle.fill");
     EXPECT_EQ(slipped["color"], "#C42B1C");
-    EXPECT_EQ(slipped["font"], json({{"size", 15}, {"weight", "regular"}, {"design", "default"},
+    EXPECT_EQ(slipped["font"], json({{"size", 15},
+                                     {"weight", "regular"},
+                                     {"design", "default"},
                                      {"monospacedDigit", false}}));
     for (State state : {State::open, State::done, State::skipped}) {
         const json shield = controlOf(controlled(Kind::avoid, state));

@@ -35,7 +35,9 @@ TEST(HabitGlyph, icon_scheme_is_decided_and_dropped_by_user_perceived_characters
         {"emoji:🇩🇪x", Scheme::emoji, "🇩🇪x"},
         // Anything else loses three characters unseen, however many bytes they take.
         {"xyzdrop.fill", Scheme::systemSymbol, "drop.fill"},
-        {"🧘🇩🇪é" "drop", Scheme::systemSymbol, "drop"},
+        {"🧘🇩🇪é"
+         "drop",
+         Scheme::systemSymbol, "drop"},
         {"Emoji:🧘", Scheme::systemSymbol, "ji:🧘"},
         {"emoji", Scheme::systemSymbol, "ji"},
         {"sf", Scheme::systemSymbol, ""},
@@ -86,7 +88,9 @@ TEST(HabitGlyph, emoji_is_text_with_no_colour_of_its_own)
     const json root = glyphOf("emoji:🧘", 20, 3);
     EXPECT_TRUE(nodesOfType(root, "image").empty());
     const json emoji = textNode(root, "🧘");
-    EXPECT_EQ(emoji["font"], json({{"size", 11.2}, {"weight", "regular"}, {"design", "default"},
+    EXPECT_EQ(emoji["font"], json({{"size", 11.2},
+                                   {"weight", "regular"},
+                                   {"design", "default"},
                                    {"monospacedDigit", false}}));
     EXPECT_EQ(emoji["color"], ui::hexString(ui::primaryForeground.resolved(ui::Appearance::light)));
     EXPECT_EQ(nodesOfType(glyphOf("emoji:"), "text").at(0)["text"], "");

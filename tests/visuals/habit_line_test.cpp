@@ -11,7 +11,10 @@ namespace {
 
 const ui::Size rowSize{246, 22};
 
-json lineOf(const WidgetHabit& shown, std::int64_t day = 20150) { return rootOf(HabitLine{shown, day}, rowSize); }
+json lineOf(const WidgetHabit& shown, std::int64_t day = 20150)
+{
+    return rootOf(HabitLine{shown, day}, rowSize);
+}
 
 } // namespace
 
@@ -30,7 +33,9 @@ TEST(HabitLine, glyph_name_spacer_and_control_from_leading_to_trailing)
     EXPECT_EQ(nodesOfType(glyph, "roundedRectangle").size(), 1u);
     const json name = childAt(row, {1});
     EXPECT_EQ(name["text"], "Read");
-    EXPECT_EQ(name["font"], json({{"size", 12}, {"weight", "medium"}, {"design", "default"},
+    EXPECT_EQ(name["font"], json({{"size", 12},
+                                  {"weight", "medium"},
+                                  {"design", "default"},
                                   {"monospacedDigit", false}}));
     EXPECT_EQ(name["lineLimit"], 1);
     EXPECT_EQ(name["frame"][0], 28);
@@ -58,10 +63,12 @@ TEST(HabitLine, name_colour_and_strikethrough_follow_the_state)
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(toString(item.state));
-        const json name = textNode(lineOf(habit("Stretch", WidgetHabit::Kind::check, item.state)), "Stretch");
+        const json name =
+            textNode(lineOf(habit("Stretch", WidgetHabit::Kind::check, item.state)), "Stretch");
         EXPECT_EQ(name["color"], item.color);
         if (item.struck)
-            EXPECT_EQ(name["strikethrough"], colorOf(item.color)) << "struck through in the text's colour";
+            EXPECT_EQ(name["strikethrough"], colorOf(item.color))
+                << "struck through in the text's colour";
         else
             EXPECT_TRUE(name["strikethrough"].is_null());
     }

@@ -93,12 +93,24 @@ inline json childAt(const json& node, std::initializer_list<std::size_t> path)
     return current;
 }
 
-inline json frameOf(double x, double y, double width, double height) { return json::array({x, y, width, height}); }
+inline json frameOf(double x, double y, double width, double height)
+{
+    return json::array({x, y, width, height});
+}
 
-inline double right(const json& node) { return node["frame"][0].get<double>() + node["frame"][2].get<double>(); }
-inline double bottom(const json& node) { return node["frame"][1].get<double>() + node["frame"][3].get<double>(); }
+inline double right(const json& node)
+{
+    return node["frame"][0].get<double>() + node["frame"][2].get<double>();
+}
+inline double bottom(const json& node)
+{
+    return node["frame"][1].get<double>() + node["frame"][3].get<double>();
+}
 
-inline json colorOf(const std::string& hex, double opacity = 1) { return {{"color", hex}, {"opacity", opacity}}; }
+inline json colorOf(const std::string& hex, double opacity = 1)
+{
+    return {{"color", hex}, {"opacity", opacity}};
+}
 
 // A habit with the fields the views read; the rest stay at their defaults.
 inline WidgetHabit habit(const std::string& name, WidgetHabit::Kind kind = WidgetHabit::Kind::check,
@@ -114,7 +126,8 @@ inline WidgetHabit habit(const std::string& name, WidgetHabit::Kind kind = Widge
     return result;
 }
 
-inline WidgetSnapshot snapshotWith(std::vector<WidgetHabit> habits, std::int64_t done = 0, std::int64_t due = 0)
+inline WidgetSnapshot snapshotWith(std::vector<WidgetHabit> habits, std::int64_t done = 0,
+                                   std::int64_t due = 0)
 {
     WidgetSnapshot snapshot;
     snapshot.day = 20150;

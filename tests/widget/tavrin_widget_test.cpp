@@ -16,7 +16,10 @@ using tavrin::testing::TemporaryDirectory;
 
 namespace {
 
-TavrinWidgetEntry readyEntry(std::size_t habits) { return {currentDate(), TavrinWidgetState::ready(snapshotOfCount(habits))}; }
+TavrinWidgetEntry readyEntry(std::size_t habits)
+{
+    return {currentDate(), TavrinWidgetState::ready(snapshotOfCount(habits))};
+}
 
 } // namespace
 
@@ -24,9 +27,9 @@ TEST(TavrinWidget, offers_small_medium_and_large_in_that_order_under_its_kind_an
 {
     const TavrinWidgetConfiguration configuration = bundledConfiguration();
     EXPECT_EQ(configuration.kind(), "TavrinWidget");
-    EXPECT_EQ(configuration.families(), (std::vector<WidgetFamily>{WidgetFamily::systemSmall,
-                                                                  WidgetFamily::systemMedium,
-                                                                  WidgetFamily::systemLarge}));
+    EXPECT_EQ(configuration.families(),
+              (std::vector<WidgetFamily>{WidgetFamily::systemSmall, WidgetFamily::systemMedium,
+                                         WidgetFamily::systemLarge}));
     EXPECT_EQ(configuration.displayName(), LocalizedStringKey{"widget.display_name"});
     EXPECT_EQ(configuration.descriptionText(), LocalizedStringKey{"widget.description"});
     EXPECT_TRUE(configuration.contentMarginsAreDisabled());
@@ -35,28 +38,36 @@ TEST(TavrinWidget, offers_small_medium_and_large_in_that_order_under_its_kind_an
 TEST(TavrinWidget, content_is_the_root_view_starting_at_the_widget_edge)
 {
     const TavrinWidgetConfiguration configuration = bundledConfiguration();
-    const json medium = inspected(configuration.hostedContent(readyEntry(3)), WidgetFamily::systemMedium);
-    EXPECT_EQ(medium["root"]["type"], "padding") << "the layout's own padding is outermost: no host margins";
+    const json medium =
+        inspected(configuration.hostedContent(readyEntry(3)), WidgetFamily::systemMedium);
+    EXPECT_EQ(medium["root"]["type"], "padding")
+        << "the layout's own padding is outermost: no host margins";
     EXPECT_EQ(medium["root"]["frame"], frameOf(0, 0, 364, 170));
     EXPECT_EQ(medium["root"]["insets"]["leading"], 14);
     EXPECT_EQ(medium["background"], "#FFFFFF");
     EXPECT_EQ(medium["url"], "tavrin://open");
 
-    const json waiting = inspected(configuration.hostedContent({currentDate(), TavrinWidgetState::waitingForApp()}),
-                                   WidgetFamily::systemLarge);
-    EXPECT_EQ(textsIn(waiting["root"]), std::vector<std::string>{WidgetStrings::localized("widget.empty.title")});
+    const json waiting =
+        inspected(configuration.hostedContent({currentDate(), TavrinWidgetState::waitingForApp()}),
+                  WidgetFamily::systemLarge);
+    EXPECT_EQ(textsIn(waiting["root"]),
+              std::vector<std::string>{WidgetStrings::localized("widget.empty.title")});
 }
 
 TEST(TavrinWidget, host_margins_apply_only_when_not_disabled)
 {
-    const auto content = [](const TavrinWidgetEntry&) { return ui::View(ui::Color::srgb(0x808080)); };
-    const TavrinWidgetConfiguration plain(std::string(TavrinWidget::kind), TavrinWidgetProvider(), content);
+    const auto content = [](const TavrinWidgetEntry&) {
+        return ui::View(ui::Color::srgb(0x808080));
+    };
+    const TavrinWidgetConfiguration plain(std::string(TavrinWidget::kind), TavrinWidgetProvider(),
+                                          content);
     const json padded = inspected(plain.hostedContent(readyEntry(0)), WidgetFamily::systemSmall);
     EXPECT_EQ(padded["root"]["type"], "padding");
-    EXPECT_EQ(childAt(padded["root"], {0})["frame"], frameOf(defaultContentMargin, defaultContentMargin,
-                                                             170 - 2 * defaultContentMargin,
-                                                             170 - 2 * defaultContentMargin));
-    const json edge = inspected(plain.contentMarginsDisabled().hostedContent(readyEntry(0)), WidgetFamily::systemSmall);
+    EXPECT_EQ(childAt(padded["root"], {0})["frame"],
+              frameOf(defaultContentMargin, defaultContentMargin, 170 - 2 * defaultContentMargin,
+                      170 - 2 * defaultContentMargin));
+    const json edge = inspected(plain.contentMarginsDisabled().hostedContent(readyEntry(0)),
+                                WidgetFamily::systemSmall);
     EXPECT_EQ(edge["root"]["type"], "color");
     EXPECT_EQ(edge["root"]["frame"], frameOf(0, 0, 170, 170));
 }
@@ -64,7 +75,8 @@ TEST(TavrinWidget, host_margins_apply_only_when_not_disabled)
 TEST(TavrinWidget, a_press_on_a_control_asks_to_reload_this_widget_kind)
 {
     const TavrinWidgetConfiguration configuration = bundledConfiguration();
-    const auto laidOut = ui::layout(configuration.hostedContent(readyEntry(2)), WidgetFamily::systemMedium);
+    const auto laidOut =
+        ui::layout(configuration.hostedContent(readyEntry(2)), WidgetFamily::systemMedium);
     const auto controls = ui::buttons(laidOut);
     ASSERT_EQ(controls.size(), 2u);
 
@@ -81,7 +93,8 @@ TEST(TavrinWidget, a_press_on_a_control_asks_to_reload_this_widget_kind)
         std::lock_guard lock(mutex);
         kinds.emplace_back(kind);
     });
-    intent.perform({PendingActionQueue(FileManager::withContainer(container.path())), log, center}).get();
+    intent.perform({PendingActionQueue(FileManager::withContainer(container.path())), log, center})
+        .get();
     std::lock_guard lock(mutex);
     EXPECT_EQ(kinds, std::vector<std::string>{configuration.kind()});
 }

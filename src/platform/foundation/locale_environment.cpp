@@ -69,9 +69,12 @@ std::optional<std::vector<std::string>> namesOf(std::string_view value)
 
     std::string language(value);
     std::vector<std::string> names;
-    std::string suffix = modifier.empty() ? std::string() : "@" + std::string(modifier);
+    std::string suffix;
+    if (!modifier.empty())
+        suffix.append("@").append(modifier);
     if (!territory.empty()) {
-        std::string withTerritory = language + "_" + std::string(territory);
+        std::string withTerritory = language;
+        withTerritory.append("_").append(territory);
         if (!suffix.empty())
             names.push_back(withTerritory + suffix);
         names.push_back(withTerritory);

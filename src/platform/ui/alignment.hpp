@@ -22,14 +22,21 @@ struct Alignment {
     friend constexpr bool operator==(const Alignment&, const Alignment&) = default;
 };
 
-inline constexpr Alignment Alignment::center{HorizontalAlignment::center, VerticalAlignment::center};
-inline constexpr Alignment Alignment::leading{HorizontalAlignment::leading, VerticalAlignment::center};
-inline constexpr Alignment Alignment::trailing{HorizontalAlignment::trailing, VerticalAlignment::center};
+inline constexpr Alignment Alignment::center{HorizontalAlignment::center,
+                                             VerticalAlignment::center};
+inline constexpr Alignment Alignment::leading{HorizontalAlignment::leading,
+                                              VerticalAlignment::center};
+inline constexpr Alignment Alignment::trailing{HorizontalAlignment::trailing,
+                                               VerticalAlignment::center};
 inline constexpr Alignment Alignment::top{HorizontalAlignment::center, VerticalAlignment::top};
-inline constexpr Alignment Alignment::bottom{HorizontalAlignment::center, VerticalAlignment::bottom};
-inline constexpr Alignment Alignment::topLeading{HorizontalAlignment::leading, VerticalAlignment::top};
-inline constexpr Alignment Alignment::topTrailing{HorizontalAlignment::trailing, VerticalAlignment::top};
-inline constexpr Alignment Alignment::bottomLeading{HorizontalAlignment::leading, VerticalAlignment::bottom};
+inline constexpr Alignment Alignment::bottom{HorizontalAlignment::center,
+                                             VerticalAlignment::bottom};
+inline constexpr Alignment Alignment::topLeading{HorizontalAlignment::leading,
+                                                 VerticalAlignment::top};
+inline constexpr Alignment Alignment::topTrailing{HorizontalAlignment::trailing,
+                                                  VerticalAlignment::top};
+inline constexpr Alignment Alignment::bottomLeading{HorizontalAlignment::leading,
+                                                    VerticalAlignment::bottom};
 inline constexpr Alignment Alignment::bottomTrailing{HorizontalAlignment::trailing,
                                                      VerticalAlignment::bottom};
 
@@ -39,9 +46,12 @@ enum class AxisAlignment { start, center, end };
 constexpr AxisAlignment axisAlignment(HorizontalAlignment alignment)
 {
     switch (alignment) {
-    case HorizontalAlignment::leading: return AxisAlignment::start;
-    case HorizontalAlignment::center: return AxisAlignment::center;
-    case HorizontalAlignment::trailing: return AxisAlignment::end;
+    case HorizontalAlignment::leading:
+        return AxisAlignment::start;
+    case HorizontalAlignment::center:
+        return AxisAlignment::center;
+    case HorizontalAlignment::trailing:
+        return AxisAlignment::end;
     }
     return AxisAlignment::center;
 }
@@ -49,9 +59,12 @@ constexpr AxisAlignment axisAlignment(HorizontalAlignment alignment)
 constexpr AxisAlignment axisAlignment(VerticalAlignment alignment)
 {
     switch (alignment) {
-    case VerticalAlignment::top: return AxisAlignment::start;
-    case VerticalAlignment::center: return AxisAlignment::center;
-    case VerticalAlignment::bottom: return AxisAlignment::end;
+    case VerticalAlignment::top:
+        return AxisAlignment::start;
+    case VerticalAlignment::center:
+        return AxisAlignment::center;
+    case VerticalAlignment::bottom:
+        return AxisAlignment::end;
     }
     return AxisAlignment::center;
 }
@@ -61,9 +74,12 @@ constexpr AxisAlignment axisAlignment(VerticalAlignment alignment)
 constexpr double alignedOffset(AxisAlignment alignment, double room, double child)
 {
     switch (alignment) {
-    case AxisAlignment::start: return 0;
-    case AxisAlignment::center: return (room - child) / 2;
-    case AxisAlignment::end: return room - child;
+    case AxisAlignment::start:
+        return 0;
+    case AxisAlignment::center:
+        return (room - child) / 2;
+    case AxisAlignment::end:
+        return room - child;
     }
     return 0;
 }

@@ -10,7 +10,10 @@ ButtonLayout::ButtonLayout(ButtonAction action, ButtonStyleKind style, LayoutEle
     setFixedSize(m_label->hasFixedSize());
 }
 
-Size ButtonLayout::measure(const ProposedSize& proposal) { return m_label->sizeThatFits(proposal); }
+Size ButtonLayout::measure(const ProposedSize& proposal)
+{
+    return m_label->sizeThatFits(proposal);
+}
 
 PlacedNode ButtonLayout::place(const Rect& bounds, const ProposedSize& proposal)
 {
@@ -26,7 +29,10 @@ AnnotationLayout::AnnotationLayout(Annotation annotation, LayoutElementPointer c
     setFixedSize(m_child->hasFixedSize());
 }
 
-Size AnnotationLayout::measure(const ProposedSize& proposal) { return m_child->sizeThatFits(proposal); }
+Size AnnotationLayout::measure(const ProposedSize& proposal)
+{
+    return m_child->sizeThatFits(proposal);
+}
 
 PlacedNode AnnotationLayout::place(const Rect& bounds, const ProposedSize& proposal)
 {

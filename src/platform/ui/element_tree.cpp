@@ -24,7 +24,8 @@ public:
     {
     }
 
-    void build(const View& view, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void build(const View& view, const Environment& environment,
+               std::vector<LayoutElementPointer>& out)
     {
         std::visit([&](const auto& node) { add(node, environment, out); }, view.node().value);
     }
@@ -44,8 +45,8 @@ public:
 private:
     // Builds the content and wraps each element it gives.
     template <typename Wrap>
-    void wrapEach(const View& content, const Environment& environment, std::vector<LayoutElementPointer>& out,
-                  Wrap wrap)
+    void wrapEach(const View& content, const Environment& environment,
+                  std::vector<LayoutElementPointer>& out, Wrap wrap)
     {
         std::vector<LayoutElementPointer> elements;
         build(content, environment, elements);
@@ -53,7 +54,8 @@ private:
             out.push_back(wrap(std::move(element)));
     }
 
-    std::vector<LayoutElementPointer> children(const std::vector<View>& views, const Environment& environment,
+    std::vector<LayoutElementPointer> children(const std::vector<View>& views,
+                                               const Environment& environment,
                                                std::optional<Axis> stackAxis)
     {
         const auto outerAxis = m_stackAxis;
@@ -67,7 +69,8 @@ private:
 
     void add(const EmptyNode&, const Environment&, std::vector<LayoutElementPointer>&) {}
 
-    void add(const GroupNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const GroupNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
         for (std::size_t index = 0; index < node.children.size(); ++index) {
             if (index >= node.keys.size()) {
@@ -75,20 +78,25 @@ private:
                 continue;
             }
             wrapEach(node.children[index], environment, out, [&](LayoutElementPointer element) {
-                return std::make_unique<AnnotationLayout>(Annotation{node.keys[index], {}, {}}, std::move(element));
+                return std::make_unique<AnnotationLayout>(Annotation{node.keys[index], {}, {}},
+                                                          std::move(element));
             });
         }
     }
 
-    void add(const StackNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const StackNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
-        out.push_back(std::make_unique<StackLayout>(node.axis, node.alignment, node.spacing,
-                                                    children(node.children, environment, node.axis)));
+        out.push_back(
+            std::make_unique<StackLayout>(node.axis, node.alignment, node.spacing,
+                                          children(node.children, environment, node.axis)));
     }
 
-    void add(const ZStackNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const ZStackNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
-        out.push_back(std::make_unique<ZStackLayout>(node.alignment, children(node.children, environment, m_stackAxis)));
+        out.push_back(std::make_unique<ZStackLayout>(
+            node.alignment, children(node.children, environment, m_stackAxis)));
     }
 
     void add(const SpacerNode& node, const Environment&, std::vector<LayoutElementPointer>& out)
@@ -101,20 +109,24 @@ private:
         out.push_back(std::make_unique<DividerLayout>(m_stackAxis));
     }
 
-    void add(const TextNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const TextNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
         out.push_back(std::make_unique<TextLayout>(m_measurer, node.content, environment));
     }
 
-    void add(const ImageNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const ImageNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
         out.push_back(std::make_unique<ImageLayout>(m_measurer, node.systemName, environment));
     }
 
-    void add(const ShapeNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const ShapeNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
-        out.push_back(std::make_unique<ShapeLayout>(PlacedShape{
-            node.shape, node.paint.kind, node.paint.color.value_or(environment.foregroundStyle), node.paint.style}));
+        out.push_back(std::make_unique<ShapeLayout>(
+            PlacedShape{node.shape, node.paint.kind,
+                        node.paint.color.value_or(environment.foregroundStyle), node.paint.style}));
     }
 
     void add(const ColorNode& node, const Environment&, std::vector<LayoutElementPointer>& out)
@@ -122,28 +134,34 @@ private:
         out.push_back(std::make_unique<ColorLayout>(node.color));
     }
 
-    void add(const PaddingNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const PaddingNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
         wrapEach(node.content, environment, out, [&](LayoutElementPointer element) {
             return std::make_unique<PaddingLayout>(node.insets, std::move(element));
         });
     }
 
-    void add(const FixedFrameNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const FixedFrameNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
         wrapEach(node.content, environment, out, [&](LayoutElementPointer element) {
-            return std::make_unique<FixedFrameLayout>(node.width, node.height, node.alignment, std::move(element));
+            return std::make_unique<FixedFrameLayout>(node.width, node.height, node.alignment,
+                                                      std::move(element));
         });
     }
 
-    void add(const FlexibleFrameNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const FlexibleFrameNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
         wrapEach(node.content, environment, out, [&](LayoutElementPointer element) {
-            return std::make_unique<FlexibleFrameLayout>(node.limits, node.alignment, std::move(element));
+            return std::make_unique<FlexibleFrameLayout>(node.limits, node.alignment,
+                                                         std::move(element));
         });
     }
 
-    void add(const EnvironmentNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const EnvironmentNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
         Environment changed = environment;
         if (node.change)
@@ -158,24 +176,28 @@ private:
             build(node.body(environment), environment, out);
     }
 
-    void add(const RotationNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const RotationNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
         wrapEach(node.content, environment, out, [&](LayoutElementPointer element) {
-            return std::make_unique<AnnotationLayout>(Annotation{{}, {}, node.angle}, std::move(element));
+            return std::make_unique<AnnotationLayout>(Annotation{{}, {}, node.angle},
+                                                      std::move(element));
         });
     }
 
-    void add(const ButtonNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const ButtonNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
-        out.push_back(
-            std::make_unique<ButtonLayout>(node.action, environment.buttonStyle, buildOne(node.label, environment)));
+        out.push_back(std::make_unique<ButtonLayout>(node.action, environment.buttonStyle,
+                                                     buildOne(node.label, environment)));
     }
 
     void add(const AccessibilityLabelNode& node, const Environment& environment,
              std::vector<LayoutElementPointer>& out)
     {
         wrapEach(node.content, environment, out, [&](LayoutElementPointer element) {
-            return std::make_unique<AnnotationLayout>(Annotation{{}, node.label, {}}, std::move(element));
+            return std::make_unique<AnnotationLayout>(Annotation{{}, node.label, {}},
+                                                      std::move(element));
         });
     }
 
@@ -187,7 +209,8 @@ private:
         build(node.content, environment, out);
     }
 
-    void add(const WidgetURLNode& node, const Environment& environment, std::vector<LayoutElementPointer>& out)
+    void add(const WidgetURLNode& node, const Environment& environment,
+             std::vector<LayoutElementPointer>& out)
     {
         if (!m_values.widgetURL)
             m_values.widgetURL = node.url;
@@ -209,8 +232,8 @@ std::vector<LayoutElementPointer> makeElements(const View& view, const Environme
     return elements;
 }
 
-LayoutElementPointer makeElement(const View& view, const Environment& environment, const TextMeasurer& measurer,
-                                 WidgetValues& values)
+LayoutElementPointer makeElement(const View& view, const Environment& environment,
+                                 const TextMeasurer& measurer, WidgetValues& values)
 {
     return ElementBuilder(measurer, values).buildOne(view, environment);
 }

@@ -29,7 +29,7 @@ std::vector<LayoutElementPointer> makeElements(const View& view, const Environme
 
 // The same for a place that holds one view: no child becomes an empty
 // element, several are stacked vertically as the platform does.
-LayoutElementPointer makeElement(const View& view, const Environment& environment, const TextMeasurer& measurer,
-                                 WidgetValues& values);
+LayoutElementPointer makeElement(const View& view, const Environment& environment,
+                                 const TextMeasurer& measurer, WidgetValues& values);
 
 } // namespace tavrin::ui

@@ -9,8 +9,9 @@ namespace {
 
 std::size_t codePoints(std::string_view text)
 {
-    return std::size_t(std::count_if(text.begin(), text.end(),
-                                     [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator)
@@ -19,7 +20,8 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     std::size_t start = 0;
     while (true) {
         auto end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos
+                                                                         : end - start));
         if (end == std::string_view::npos)
             return parts;
         start = end + 1;
@@ -28,7 +30,8 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 
 // Line lengths in characters of one paragraph wrapped greedily at spaces.
 // Returns whether a word had to be broken.
-bool wrapParagraph(std::string_view paragraph, std::size_t lineCapacity, std::vector<std::size_t>& lines)
+bool wrapParagraph(std::string_view paragraph, std::size_t lineCapacity,
+                   std::vector<std::size_t>& lines)
 {
     bool broken = false;
     std::size_t current = 0;
@@ -65,8 +68,10 @@ TextMeasurement FixedTextMeasurer::measure(const TextRequest& request) const
 {
     const double characterWidth = m_characterWidth * request.font.size;
     const std::size_t capacity =
-        request.wrapWidth ? std::max<std::size_t>(1, std::size_t(std::floor(*request.wrapWidth / characterWidth + 1e-9)))
-                          : std::size_t(-1);
+        request.wrapWidth
+            ? std::max<std::size_t>(
+                  1, std::size_t(std::floor(*request.wrapWidth / characterWidth + 1e-9)))
+            : std::size_t(-1);
 
     std::vector<std::size_t> lines;
     bool wordBroken = false;
@@ -86,12 +91,16 @@ TextMeasurement FixedTextMeasurer::measure(const TextRequest& request) const
         last = request.wrapWidth ? capacity : last + 1;
     }
     const auto widest = *std::max_element(lines.begin(), lines.end());
-    return {{double(widest) * characterWidth, double(lines.size()) * m_lineHeight * request.font.size},
-            int(lines.size()),
-            truncated,
-            wordBroken};
+    return {
+        {double(widest) * characterWidth, double(lines.size()) * m_lineHeight * request.font.size},
+        int(lines.size()),
+        truncated,
+        wordBroken};
 }
 
-Size FixedTextMeasurer::measureSymbol(std::string_view, double pointSize) const { return {pointSize, pointSize}; }
+Size FixedTextMeasurer::measureSymbol(std::string_view, double pointSize) const
+{
+    return {pointSize, pointSize};
+}
 
 } // namespace tavrin::ui

@@ -36,12 +36,18 @@ struct Font {
 constexpr int numericWeight(Font::Weight weight)
 {
     switch (weight) {
-    case Font::Weight::light: return 300;
-    case Font::Weight::regular: return 400;
-    case Font::Weight::medium: return 500;
-    case Font::Weight::semibold: return 600;
-    case Font::Weight::bold: return 700;
-    case Font::Weight::heavy: return 800;
+    case Font::Weight::light:
+        return 300;
+    case Font::Weight::regular:
+        return 400;
+    case Font::Weight::medium:
+        return 500;
+    case Font::Weight::semibold:
+        return 600;
+    case Font::Weight::bold:
+        return 700;
+    case Font::Weight::heavy:
+        return 800;
     }
     return 400;
 }

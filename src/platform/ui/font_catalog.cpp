@@ -22,18 +22,20 @@ constexpr std::string_view symbolFamily = "Material Icons";
 // with its nearest substitute).
 bool installed(std::string_view family)
 {
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), FcPatternDestroy);
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
+                                                                    FcPatternDestroy);
     const std::string name(family);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(FcFontMatch(nullptr, pattern.get(), &result),
-                                                                   FcPatternDestroy);
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
+        FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
     if (!match)
         return false;
     FcChar8* found = nullptr;
-    for (int index = 0; FcPatternGetString(match.get(), FC_FAMILY, index, &found) == FcResultMatch; ++index) {
+    for (int index = 0; FcPatternGetString(match.get(), FC_FAMILY, index, &found) == FcResultMatch;
+         ++index) {
         if (strcasecmp(reinterpret_cast<const char*>(found), name.c_str()) == 0)
             return true;
     }
@@ -44,8 +46,8 @@ bool checked(std::string_view family, std::string_view consequence)
 {
     if (installed(family))
         return true;
-    std::fprintf(stderr, "tavrin: font \"%.*s\" is not installed; %.*s\n", int(family.size()), family.data(),
-                 int(consequence.size()), consequence.data());
+    std::fprintf(stderr, "tavrin: font \"%.*s\" is not installed; %.*s\n", int(family.size()),
+                 family.data(), int(consequence.size()), consequence.data());
     return false;
 }
 
@@ -56,9 +58,10 @@ FontCatalog lookUp()
     // would also set the digits and "#" and "*", which have emoji forms; fontconfig's
     // fallback reaches it for the characters the text face lacks.
     checked(emojiFamily, "emoji are drawn from another face or not at all");
-    const std::string system = checked(systemFamily, "text is set in the nearest face fontconfig offers")
-                                   ? std::string(systemFamily)
-                                   : std::string("sans-serif");
+    const std::string system =
+        checked(systemFamily, "text is set in the nearest face fontconfig offers")
+            ? std::string(systemFamily)
+            : std::string("sans-serif");
     catalog.system = system;
     catalog.rounded = checked(roundedFamily, "rounded text is set in the system face")
                           ? std::string(roundedFamily) + ", " + system

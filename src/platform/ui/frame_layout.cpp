@@ -36,12 +36,12 @@ double flexibleLength(std::optional<double> proposed, double child, std::optiona
 Rect aligned(const Rect& bounds, Size size, Alignment alignment)
 {
     return {bounds.x + alignedOffset(axisAlignment(alignment.horizontal), bounds.width, size.width),
-            bounds.y + alignedOffset(axisAlignment(alignment.vertical), bounds.height, size.height), size.width,
-            size.height};
+            bounds.y + alignedOffset(axisAlignment(alignment.vertical), bounds.height, size.height),
+            size.width, size.height};
 }
 
-FixedFrameLayout::FixedFrameLayout(std::optional<double> width, std::optional<double> height, Alignment alignment,
-                                   LayoutElementPointer child)
+FixedFrameLayout::FixedFrameLayout(std::optional<double> width, std::optional<double> height,
+                                   Alignment alignment, LayoutElementPointer child)
     : m_width(width)
     , m_height(height)
     , m_alignment(alignment)
@@ -65,11 +65,13 @@ PlacedNode FixedFrameLayout::place(const Rect& bounds, const ProposedSize& propo
 {
     const auto offer = childProposal(proposal);
     PlacedNode node{PlacedFixedFrame{m_width, m_height, m_alignment}, bounds, {}, {}, {}, {}};
-    node.children.push_back(m_child->place(aligned(bounds, m_child->sizeThatFits(offer), m_alignment), offer));
+    node.children.push_back(
+        m_child->place(aligned(bounds, m_child->sizeThatFits(offer), m_alignment), offer));
     return node;
 }
 
-FlexibleFrameLayout::FlexibleFrameLayout(FlexibleFrame limits, Alignment alignment, LayoutElementPointer child)
+FlexibleFrameLayout::FlexibleFrameLayout(FlexibleFrame limits, Alignment alignment,
+                                         LayoutElementPointer child)
     : m_limits(limits)
     , m_alignment(alignment)
     , m_child(std::move(child))
@@ -93,7 +95,8 @@ PlacedNode FlexibleFrameLayout::place(const Rect& bounds, const ProposedSize& pr
 {
     const auto offer = childProposal(proposal);
     PlacedNode node{PlacedFlexibleFrame{m_limits, m_alignment}, bounds, {}, {}, {}, {}};
-    node.children.push_back(m_child->place(aligned(bounds, m_child->sizeThatFits(offer), m_alignment), offer));
+    node.children.push_back(
+        m_child->place(aligned(bounds, m_child->sizeThatFits(offer), m_alignment), offer));
     return node;
 }
 

@@ -30,7 +30,10 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-inline Point center(const Rect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
+inline Point center(const Rect& rect)
+{
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
 
 // Closed on the top-left edges, open on the bottom-right ones, so that two
 // neighbouring frames never both contain a point on their shared edge.
@@ -60,11 +63,18 @@ inline Rect inset(const Rect& rect, const EdgeInsets& insets)
 
 enum class Axis { horizontal, vertical };
 
-inline double along(Axis axis, Size size) { return axis == Axis::horizontal ? size.width : size.height; }
-inline double across(Axis axis, Size size) { return axis == Axis::horizontal ? size.height : size.width; }
+inline double along(Axis axis, Size size)
+{
+    return axis == Axis::horizontal ? size.width : size.height;
+}
+inline double across(Axis axis, Size size)
+{
+    return axis == Axis::horizontal ? size.height : size.width;
+}
 inline Size makeSize(Axis axis, double alongLength, double acrossLength)
 {
-    return axis == Axis::horizontal ? Size{alongLength, acrossLength} : Size{acrossLength, alongLength};
+    return axis == Axis::horizontal ? Size{alongLength, acrossLength}
+                                    : Size{acrossLength, alongLength};
 }
 
 // An angle of rotation; positive turns clockwise on screen, as y grows downwards.

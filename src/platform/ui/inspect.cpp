@@ -24,9 +24,12 @@ json colorObject(Color color, Appearance appearance)
 std::string_view toString(HorizontalAlignment alignment)
 {
     switch (alignment) {
-    case HorizontalAlignment::leading: return "leading";
-    case HorizontalAlignment::center: return "center";
-    case HorizontalAlignment::trailing: return "trailing";
+    case HorizontalAlignment::leading:
+        return "leading";
+    case HorizontalAlignment::center:
+        return "center";
+    case HorizontalAlignment::trailing:
+        return "trailing";
     }
     return "center";
 }
@@ -34,9 +37,12 @@ std::string_view toString(HorizontalAlignment alignment)
 std::string_view toString(VerticalAlignment alignment)
 {
     switch (alignment) {
-    case VerticalAlignment::top: return "top";
-    case VerticalAlignment::center: return "center";
-    case VerticalAlignment::bottom: return "bottom";
+    case VerticalAlignment::top:
+        return "top";
+    case VerticalAlignment::center:
+        return "center";
+    case VerticalAlignment::bottom:
+        return "bottom";
     }
     return "center";
 }
@@ -45,26 +51,36 @@ std::string_view toString(AxisAlignment alignment, Axis axis)
 {
     // A stack aligns across its axis: a row's children vertically.
     switch (alignment) {
-    case AxisAlignment::start: return axis == Axis::horizontal ? "top" : "leading";
-    case AxisAlignment::center: return "center";
-    case AxisAlignment::end: return axis == Axis::horizontal ? "bottom" : "trailing";
+    case AxisAlignment::start:
+        return axis == Axis::horizontal ? "top" : "leading";
+    case AxisAlignment::center:
+        return "center";
+    case AxisAlignment::end:
+        return axis == Axis::horizontal ? "bottom" : "trailing";
     }
     return "center";
 }
 
 json alignmentObject(Alignment alignment)
 {
-    return {{"horizontal", toString(alignment.horizontal)}, {"vertical", toString(alignment.vertical)}};
+    return {{"horizontal", toString(alignment.horizontal)},
+            {"vertical", toString(alignment.vertical)}};
 }
 
-json optionalNumber(std::optional<double> value) { return value ? json(rounded(*value)) : json(nullptr); }
+json optionalNumber(std::optional<double> value)
+{
+    return value ? json(rounded(*value)) : json(nullptr);
+}
 
 std::string_view toString(LineCap cap)
 {
     switch (cap) {
-    case LineCap::butt: return "butt";
-    case LineCap::round: return "round";
-    case LineCap::square: return "square";
+    case LineCap::butt:
+        return "butt";
+    case LineCap::round:
+        return "round";
+    case LineCap::square:
+        return "square";
     }
     return "butt";
 }
@@ -72,9 +88,12 @@ std::string_view toString(LineCap cap)
 std::string_view toString(TextAlignment alignment)
 {
     switch (alignment) {
-    case TextAlignment::leading: return "leading";
-    case TextAlignment::center: return "center";
-    case TextAlignment::trailing: return "trailing";
+    case TextAlignment::leading:
+        return "leading";
+    case TextAlignment::center:
+        return "center";
+    case TextAlignment::trailing:
+        return "trailing";
     }
     return "leading";
 }
@@ -99,7 +118,8 @@ public:
         json object = json::object();
         std::visit([&](const auto& content) { describe(content, object); }, placed.content);
         const auto& frame = placed.frame;
-        object["frame"] = {rounded(frame.x), rounded(frame.y), rounded(frame.width), rounded(frame.height)};
+        object["frame"] = {rounded(frame.x), rounded(frame.y), rounded(frame.width),
+                           rounded(frame.height)};
         if (placed.rotation.inRadians() != 0 || std::holds_alternative<PlacedShape>(placed.content))
             object["rotation"] = rounded(placed.rotation.inDegrees());
         if (placed.key)
@@ -154,8 +174,9 @@ private:
         object["lineLimit"] = text.lineLimit ? json(*text.lineLimit) : json(nullptr);
         object["minimumScaleFactor"] = rounded(text.minimumScaleFactor);
         object["multilineTextAlignment"] = toString(text.alignment);
-        object["strikethrough"] =
-            text.strikethrough.active ? color(text.strikethrough.color.value_or(text.color)) : json(nullptr);
+        object["strikethrough"] = text.strikethrough.active
+                                      ? color(text.strikethrough.color.value_or(text.color))
+                                      : json(nullptr);
         object["truncated"] = text.fit.truncated;
         object["lines"] = text.fit.lineCount;
         object["scale"] = rounded(text.fit.fontScale);
@@ -175,8 +196,10 @@ private:
         const auto& outline = shape.shape;
         object["type"] = outline.kind() == Shape::Kind::circle ? "circle" : "roundedRectangle";
         if (outline.kind() == Shape::Kind::roundedRectangle) {
-            object["cornerSize"] = {rounded(outline.cornerSize().width), rounded(outline.cornerSize().height)};
-            object["cornerStyle"] = outline.cornerStyle() == RoundedCornerStyle::continuous ? "continuous" : "circular";
+            object["cornerSize"] = {rounded(outline.cornerSize().width),
+                                    rounded(outline.cornerSize().height)};
+            object["cornerStyle"] =
+                outline.cornerStyle() == RoundedCornerStyle::continuous ? "continuous" : "circular";
         }
         object["trim"] = {rounded(outline.trimFrom()), rounded(outline.trimTo())};
         object["fill"] = nullptr;
@@ -189,13 +212,14 @@ private:
         json stroke = color(shape.color);
         stroke["width"] = rounded(shape.style.lineWidth);
         stroke["cap"] = toString(shape.style.lineCap);
-        stroke["join"] = shape.style.lineJoin == LineJoin::miter ? "miter"
+        stroke["join"] = shape.style.lineJoin == LineJoin::miter   ? "miter"
                          : shape.style.lineJoin == LineJoin::round ? "round"
                                                                    : "bevel";
         stroke["miterLimit"] = rounded(shape.style.miterLimit);
         stroke["dash"] = shape.style.dash;
         stroke["dashPhase"] = rounded(shape.style.dashPhase);
-        object[shape.paint == ShapePaint::Kind::stroke ? "stroke" : "strokeBorder"] = std::move(stroke);
+        object[shape.paint == ShapePaint::Kind::stroke ? "stroke" : "strokeBorder"] =
+            std::move(stroke);
     }
 
     void describe(const PlacedColor& value, json& object) const
@@ -249,18 +273,28 @@ private:
 std::string_view toString(WidgetFamily family)
 {
     switch (family) {
-    case WidgetFamily::systemSmall: return "systemSmall";
-    case WidgetFamily::systemMedium: return "systemMedium";
-    case WidgetFamily::systemLarge: return "systemLarge";
-    case WidgetFamily::systemExtraLarge: return "systemExtraLarge";
-    case WidgetFamily::accessoryCircular: return "accessoryCircular";
-    case WidgetFamily::accessoryRectangular: return "accessoryRectangular";
-    case WidgetFamily::accessoryInline: return "accessoryInline";
+    case WidgetFamily::systemSmall:
+        return "systemSmall";
+    case WidgetFamily::systemMedium:
+        return "systemMedium";
+    case WidgetFamily::systemLarge:
+        return "systemLarge";
+    case WidgetFamily::systemExtraLarge:
+        return "systemExtraLarge";
+    case WidgetFamily::accessoryCircular:
+        return "accessoryCircular";
+    case WidgetFamily::accessoryRectangular:
+        return "accessoryRectangular";
+    case WidgetFamily::accessoryInline:
+        return "accessoryInline";
     }
     return "systemSmall";
 }
 
-std::string_view toString(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
+std::string_view toString(Appearance appearance)
+{
+    return appearance == Appearance::dark ? "dark" : "light";
+}
 
 json inspect(const LayoutResult& layout, Appearance appearance)
 {
@@ -268,8 +302,9 @@ json inspect(const LayoutResult& layout, Appearance appearance)
     object["family"] = toString(layout.family);
     object["size"] = {rounded(layout.size.width), rounded(layout.size.height)};
     object["appearance"] = toString(appearance);
-    object["background"] =
-        layout.containerBackground ? json(hexString(layout.containerBackground->resolved(appearance))) : json(nullptr);
+    object["background"] = layout.containerBackground
+                               ? json(hexString(layout.containerBackground->resolved(appearance)))
+                               : json(nullptr);
     object["url"] = layout.widgetURL ? json(*layout.widgetURL) : json(nullptr);
     object["root"] = Inspector(appearance).node(layout.root);
     return object;

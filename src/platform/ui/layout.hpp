@@ -30,7 +30,8 @@ Size widgetSize(WidgetFamily family);
 
 // The host's pass: the whole size is proposed to the root view, which is
 // centred in it. The environment's widget family is the result's family.
-LayoutResult layout(const View& root, Size size, const Environment& environment, const TextMeasurer& measurer);
+LayoutResult layout(const View& root, Size size, const Environment& environment,
+                    const TextMeasurer& measurer);
 
 // The same in the family's size, with the default environment and text set in
 // the real fonts.

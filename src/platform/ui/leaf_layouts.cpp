@@ -27,7 +27,10 @@ ShapeLayout::ShapeLayout(PlacedShape shape)
 {
 }
 
-Size ShapeLayout::measure(const ProposedSize& proposal) { return proposedOrDefault(proposal); }
+Size ShapeLayout::measure(const ProposedSize& proposal)
+{
+    return proposedOrDefault(proposal);
+}
 
 PlacedNode ShapeLayout::place(const Rect& bounds, const ProposedSize&)
 {
@@ -39,7 +42,10 @@ ColorLayout::ColorLayout(Color color)
 {
 }
 
-Size ColorLayout::measure(const ProposedSize& proposal) { return proposedOrDefault(proposal); }
+Size ColorLayout::measure(const ProposedSize& proposal)
+{
+    return proposedOrDefault(proposal);
+}
 
 PlacedNode ColorLayout::place(const Rect& bounds, const ProposedSize&)
 {
@@ -78,7 +84,8 @@ PlacedNode DividerLayout::place(const Rect& bounds, const ProposedSize&)
     return PlacedNode{PlacedDivider{separatorColor}, bounds, {}, {}, {}, {}};
 }
 
-ImageLayout::ImageLayout(const TextMeasurer& measurer, std::string symbol, const Environment& environment)
+ImageLayout::ImageLayout(const TextMeasurer& measurer, std::string symbol,
+                         const Environment& environment)
 {
     m_image.glyph = materialIconText(symbol);
     m_image.symbol = std::move(symbol);
@@ -90,16 +97,25 @@ ImageLayout::ImageLayout(const TextMeasurer& measurer, std::string symbol, const
     setFixedSize(true);
 }
 
-Size ImageLayout::measure(const ProposedSize&) { return m_size; }
+Size ImageLayout::measure(const ProposedSize&)
+{
+    return m_size;
+}
 
 PlacedNode ImageLayout::place(const Rect& bounds, const ProposedSize&)
 {
     return PlacedNode{m_image, bounds, {}, {}, {}, {}};
 }
 
-EmptyLayout::EmptyLayout() { setFixedSize(true); }
+EmptyLayout::EmptyLayout()
+{
+    setFixedSize(true);
+}
 
-Size EmptyLayout::measure(const ProposedSize&) { return {}; }
+Size EmptyLayout::measure(const ProposedSize&)
+{
+    return {};
+}
 
 PlacedNode EmptyLayout::place(const Rect& bounds, const ProposedSize&)
 {

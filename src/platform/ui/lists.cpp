@@ -13,7 +13,8 @@ Group::Group(std::vector<View> children)
 
 View keyedGroup(std::vector<View> children, std::vector<ViewKey> keys)
 {
-    return View(std::make_shared<const ViewNode>(ViewNode{GroupNode{std::move(children), std::move(keys)}}));
+    return View(std::make_shared<const ViewNode>(
+        ViewNode{GroupNode{std::move(children), std::move(keys)}}));
 }
 
 } // namespace tavrin::ui

@@ -35,20 +35,22 @@ class ForEach : public View {
 public:
     template <std::ranges::input_range Range, typename Content>
     ForEach(const Range& range, Content content)
-        : View(build(range, [](std::size_t position, const auto&) { return ViewKey{std::int64_t(position)}; },
-                      content))
+        : View(build(
+              range,
+              [](std::size_t position, const auto&) { return ViewKey{std::int64_t(position)}; },
+              content))
     {
     }
 
     template <std::ranges::input_range Range, typename Id, typename Content>
     ForEach(const Range& range, Id id, Content content)
-        : View(build(range, [&](std::size_t, const auto& element) { return key(id(element)); }, content))
+        : View(build(
+              range, [&](std::size_t, const auto& element) { return key(id(element)); }, content))
     {
     }
 
 private:
-    template <typename Value>
-    static ViewKey key(const Value& value)
+    template <typename Value> static ViewKey key(const Value& value)
     {
         if constexpr (std::integral<Value>)
             return ViewKey{std::int64_t(value)};
@@ -92,8 +94,7 @@ public:
     }
 
 private:
-    template <typename Content>
-    static View make(Content& content)
+    template <typename Content> static View make(Content& content)
     {
         if constexpr (std::invocable<Content&>)
             return View(content());

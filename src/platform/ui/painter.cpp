@@ -15,9 +15,12 @@ namespace {
 cairo_line_cap_t cairoCap(LineCap cap)
 {
     switch (cap) {
-    case LineCap::butt: return CAIRO_LINE_CAP_BUTT;
-    case LineCap::round: return CAIRO_LINE_CAP_ROUND;
-    case LineCap::square: return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::butt:
+        return CAIRO_LINE_CAP_BUTT;
+    case LineCap::round:
+        return CAIRO_LINE_CAP_ROUND;
+    case LineCap::square:
+        return CAIRO_LINE_CAP_SQUARE;
     }
     return CAIRO_LINE_CAP_BUTT;
 }
@@ -25,9 +28,12 @@ cairo_line_cap_t cairoCap(LineCap cap)
 cairo_line_join_t cairoJoin(LineJoin join)
 {
     switch (join) {
-    case LineJoin::miter: return CAIRO_LINE_JOIN_MITER;
-    case LineJoin::round: return CAIRO_LINE_JOIN_ROUND;
-    case LineJoin::bevel: return CAIRO_LINE_JOIN_BEVEL;
+    case LineJoin::miter:
+        return CAIRO_LINE_JOIN_MITER;
+    case LineJoin::round:
+        return CAIRO_LINE_JOIN_ROUND;
+    case LineJoin::bevel:
+        return CAIRO_LINE_JOIN_BEVEL;
     }
     return CAIRO_LINE_JOIN_MITER;
 }
@@ -35,9 +41,12 @@ cairo_line_join_t cairoJoin(LineJoin join)
 PangoAlignment pangoAlignment(TextAlignment alignment)
 {
     switch (alignment) {
-    case TextAlignment::leading: return PANGO_ALIGN_LEFT;
-    case TextAlignment::center: return PANGO_ALIGN_CENTER;
-    case TextAlignment::trailing: return PANGO_ALIGN_RIGHT;
+    case TextAlignment::leading:
+        return PANGO_ALIGN_LEFT;
+    case TextAlignment::center:
+        return PANGO_ALIGN_CENTER;
+    case TextAlignment::trailing:
+        return PANGO_ALIGN_RIGHT;
     }
     return PANGO_ALIGN_LEFT;
 }
@@ -92,8 +101,8 @@ private:
         if (alpha <= 0)
             return false;
         const auto rgb = color.resolved(m_appearance);
-        cairo_set_source_rgba(m_context, double((rgb >> 16) & 0xFF) / 255, double((rgb >> 8) & 0xFF) / 255,
-                              double(rgb & 0xFF) / 255, alpha);
+        cairo_set_source_rgba(m_context, double((rgb >> 16) & 0xFF) / 255,
+                              double((rgb >> 8) & 0xFF) / 255, double(rgb & 0xFF) / 255, alpha);
         return true;
     }
 
@@ -103,13 +112,11 @@ private:
     {
         const double left = snapped(rect.x);
         const double top = snapped(rect.y);
-        return {left, top, snapped(rect.x + rect.width) - left, snapped(rect.y + rect.height) - top};
+        return {left, top, snapped(rect.x + rect.width) - left,
+                snapped(rect.y + rect.height) - top};
     }
 
-    template <typename Content>
-    void draw(const Content&, const Rect&)
-    {
-    }
+    template <typename Content> void draw(const Content&, const Rect&) {}
 
     void draw(const PlacedColor& color, const Rect& frame) { fill(frame, color.color); }
 
@@ -130,7 +137,8 @@ private:
         const auto& style = shape.style;
         if (!(style.lineWidth > 0))
             return;
-        const double inset = shape.paint == ShapePaint::Kind::strokeBorder ? style.lineWidth / 2 : 0;
+        const double inset =
+            shape.paint == ShapePaint::Kind::strokeBorder ? style.lineWidth / 2 : 0;
         setShapePath(m_context, shape.shape, snappedFrame, inset);
         cairo_set_line_width(m_context, style.lineWidth);
         cairo_set_line_cap(m_context, cairoCap(style.lineCap));
@@ -146,19 +154,21 @@ private:
             return;
         Font font = text.font;
         font.size *= text.fit.fontScale;
-        PangoLayout* layout = m_setter.set({text.content, font, text.fit.wrapWidth, text.fit.maxLines});
+        PangoLayout* layout =
+            m_setter.set({text.content, font, text.fit.wrapWidth, text.fit.maxLines});
         pango_layout_set_alignment(layout, pangoAlignment(text.alignment));
         if (text.strikethrough.active) {
             PangoAttrList* existing = pango_layout_get_attributes(layout);
-            PangoAttrList* attributes = existing ? pango_attr_list_copy(existing) : pango_attr_list_new();
+            PangoAttrList* attributes =
+                existing ? pango_attr_list_copy(existing) : pango_attr_list_new();
             pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
             // Drawn in the text's opacity; only the colour's hue is its own.
             if (text.strikethrough.color) {
                 const auto rgb = text.strikethrough.color->resolved(m_appearance);
-                pango_attr_list_insert(attributes,
-                                       pango_attr_strikethrough_color_new(guint16(((rgb >> 16) & 0xFF) * 257),
-                                                                          guint16(((rgb >> 8) & 0xFF) * 257),
-                                                                          guint16((rgb & 0xFF) * 257)));
+                pango_attr_list_insert(attributes, pango_attr_strikethrough_color_new(
+                                                       guint16(((rgb >> 16) & 0xFF) * 257),
+                                                       guint16(((rgb >> 8) & 0xFF) * 257),
+                                                       guint16((rgb & 0xFF) * 257)));
             }
             pango_layout_set_attributes(layout, attributes);
             pango_attr_list_unref(attributes);
@@ -166,7 +176,8 @@ private:
         PangoRectangle logical{};
         pango_layout_get_extents(layout, nullptr, &logical);
         // Aligned lines sit inside the wrapping width; the frame holds the widest.
-        cairo_move_to(m_context, snapped(frame.x) - double(logical.x) / PANGO_SCALE, snapped(frame.y));
+        cairo_move_to(m_context, snapped(frame.x) - double(logical.x) / PANGO_SCALE,
+                      snapped(frame.y));
         pango_cairo_show_layout(m_context, layout);
     }
 
@@ -180,7 +191,8 @@ private:
         PangoRectangle logical{};
         pango_layout_get_extents(layout, nullptr, &logical);
         const Point middle = center(frame);
-        cairo_move_to(m_context, snapped(middle.x - double(logical.x + logical.width / 2) / PANGO_SCALE),
+        cairo_move_to(m_context,
+                      snapped(middle.x - double(logical.x + logical.width / 2) / PANGO_SCALE),
                       snapped(middle.y - double(logical.y + logical.height / 2) / PANGO_SCALE));
         pango_cairo_show_layout(m_context, layout);
     }

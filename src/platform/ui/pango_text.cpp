@@ -12,7 +12,10 @@ namespace {
 // limit lines: a million points.
 constexpr double unboundedWidth = 1e6;
 
-int pangoUnits(double points) { return int(points * PANGO_SCALE + 0.5); }
+int pangoUnits(double points)
+{
+    return int(points * PANGO_SCALE + 0.5);
+}
 
 } // namespace
 
@@ -40,7 +43,8 @@ PangoContext* configured(PangoContext* context)
 
 GObjectPointer<PangoContext> makeMeasuringContext()
 {
-    return GObjectPointer<PangoContext>(configured(pango_font_map_create_context(pango_cairo_font_map_get_default())));
+    return GObjectPointer<PangoContext>(
+        configured(pango_font_map_create_context(pango_cairo_font_map_get_default())));
 }
 
 GObjectPointer<PangoContext> makeDrawingContext(cairo_t* context)
@@ -66,7 +70,8 @@ void TextSetter::setFont(const std::string& families, int weight, double size)
 {
     const int absoluteSize = pangoUnits(size);
     const char* current = pango_font_description_get_family(m_font);
-    if (current && families == current && int(pango_font_description_get_weight(m_font)) == weight &&
+    if (current && families == current &&
+        int(pango_font_description_get_weight(m_font)) == weight &&
         pango_font_description_get_size(m_font) == absoluteSize)
         return;
     pango_font_description_set_family(m_font, families.c_str());
@@ -78,7 +83,8 @@ void TextSetter::setFont(const std::string& families, int weight, double size)
 PangoLayout* TextSetter::set(const TextRequest& request)
 {
     PangoLayout* layout = m_layout.get();
-    setFont(familyList(fontCatalog(), request.font.design), numericWeight(request.font.weight), request.font.size);
+    setFont(familyList(fontCatalog(), request.font.design), numericWeight(request.font.weight),
+            request.font.size);
     pango_layout_set_attributes(layout, request.font.monospacedDigit ? m_tabularDigits : nullptr);
     pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
     if (request.wrapWidth || request.maxLines > 0) {
@@ -88,7 +94,8 @@ PangoLayout* TextSetter::set(const TextRequest& request)
         pango_layout_set_width(layout, -1);
     }
     pango_layout_set_height(layout, request.maxLines > 0 ? -request.maxLines : -1);
-    pango_layout_set_ellipsize(layout, request.maxLines > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_ellipsize(layout,
+                               request.maxLines > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
     pango_layout_set_text(layout, request.text.data(), int(request.text.size()));
     return layout;
 }

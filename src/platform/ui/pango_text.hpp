@@ -14,8 +14,7 @@ struct GObjectUnref {
     void operator()(void* object) const;
 };
 
-template <typename T>
-using GObjectPointer = std::unique_ptr<T, GObjectUnref>;
+template <typename T> using GObjectPointer = std::unique_ptr<T, GObjectUnref>;
 
 // Contexts with metrics free of hinting and glyph positions free of rounding,
 // so that a text measures the same at every scale and is drawn where it was

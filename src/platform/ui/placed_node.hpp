@@ -95,9 +95,10 @@ struct PlacedButton {
 struct PlacedEmpty {};
 
 struct PlacedNode {
-    using Content = std::variant<PlacedEmpty, PlacedStack, PlacedZStack, PlacedSpacer, PlacedDivider, PlacedText,
-                                 PlacedImage, PlacedShape, PlacedColor, PlacedPadding, PlacedFixedFrame,
-                                 PlacedFlexibleFrame, PlacedButton>;
+    using Content =
+        std::variant<PlacedEmpty, PlacedStack, PlacedZStack, PlacedSpacer, PlacedDivider,
+                     PlacedText, PlacedImage, PlacedShape, PlacedColor, PlacedPadding,
+                     PlacedFixedFrame, PlacedFlexibleFrame, PlacedButton>;
 
     Content content;
     // In points from the widget's top-left corner.

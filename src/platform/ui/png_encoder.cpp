@@ -11,7 +11,8 @@ namespace {
 bool opaque(const RasterImage& image)
 {
     for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image.pixels.data() + std::size_t(y) * std::size_t(image.stride));
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            image.pixels.data() + std::size_t(y) * std::size_t(image.stride));
         for (int x = 0; x < image.width; ++x) {
             if ((row[x] >> 24) != 0xFF)
                 return false;
@@ -24,10 +25,12 @@ bool opaque(const RasterImage& image)
 std::vector<std::uint8_t> straightPixels(const RasterImage& image, bool withAlpha)
 {
     const std::size_t channels = withAlpha ? 4 : 3;
-    std::vector<std::uint8_t> bytes(std::size_t(image.width) * std::size_t(image.height) * channels);
+    std::vector<std::uint8_t> bytes(std::size_t(image.width) * std::size_t(image.height) *
+                                    channels);
     std::uint8_t* out = bytes.data();
     for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image.pixels.data() + std::size_t(y) * std::size_t(image.stride));
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            image.pixels.data() + std::size_t(y) * std::size_t(image.stride));
         for (int x = 0; x < image.width; ++x) {
             const std::uint32_t pixel = row[x];
             const std::uint32_t alpha = pixel >> 24;
@@ -49,7 +52,10 @@ std::vector<std::uint8_t> straightPixels(const RasterImage& image, bool withAlph
     return bytes;
 }
 
-PngResult failure(int code) { return {{}, std::string("PNG encoding failed: ") + spng_strerror(code)}; }
+PngResult failure(int code)
+{
+    return {{}, std::string("PNG encoding failed: ") + spng_strerror(code)};
+}
 
 } // namespace
 
@@ -60,7 +66,8 @@ PngResult encodePng(const RasterImage& image, const PngEncoding& encoding)
     const bool withAlpha = !opaque(image);
     auto pixels = straightPixels(image, withAlpha);
 
-    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(SPNG_CTX_ENCODER),
+                                                                spng_ctx_free);
     if (!context)
         return {{}, std::string("PNG encoding failed: out of memory")};
     spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
@@ -75,12 +82,14 @@ PngResult encodePng(const RasterImage& image, const PngEncoding& encoding)
     header.color_type = withAlpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
     if (int code = spng_set_ihdr(context.get(), &header))
         return failure(code);
-    if (int code = spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
+    if (int code = spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG,
+                                     SPNG_ENCODE_FINALIZE))
         return failure(code);
 
     std::size_t length = 0;
     int code = 0;
-    std::unique_ptr<void, decltype(&std::free)> buffer(spng_get_png_buffer(context.get(), &length, &code), std::free);
+    std::unique_ptr<void, decltype(&std::free)> buffer(
+        spng_get_png_buffer(context.get(), &length, &code), std::free);
     if (!buffer)
         return failure(code);
     const auto* bytes = static_cast<const std::uint8_t*>(buffer.get());

@@ -11,8 +11,7 @@
 namespace tavrin::ui {
 namespace {
 
-template <typename Node>
-View make(Node node)
+template <typename Node> View make(Node node)
 {
     return View(std::make_shared<const ViewNode>(ViewNode{std::move(node)}));
 }
@@ -39,7 +38,10 @@ Image::Image(View view)
 {
 }
 
-Image Image::systemName(std::string name) { return Image(make(ImageNode{std::move(name)})); }
+Image Image::systemName(std::string name)
+{
+    return Image(make(ImageNode{std::move(name)}));
+}
 
 Button::Button(ButtonAction action, View label)
     : View(make(ButtonNode{std::move(action), std::move(label)}))

@@ -20,7 +20,8 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-std::optional<RenderError> writeFile(const std::filesystem::path& path, const void* data, std::size_t length)
+std::optional<RenderError> writeFile(const std::filesystem::path& path, const void* data,
+                                     std::size_t length)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file)
@@ -46,8 +47,8 @@ RasterImage rasterize(const LayoutResult& layout, Appearance appearance, double 
         return {};
     image.pixels.assign(std::size_t(image.stride) * std::size_t(image.height), 0);
 
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.pixels.data(), CAIRO_FORMAT_ARGB32,
-                                                                   image.width, image.height, image.stride);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        image.pixels.data(), CAIRO_FORMAT_ARGB32, image.width, image.height, image.stride);
     cairo_t* context = cairo_create(surface);
     cairo_scale(context, scale, scale);
     paint(layout, appearance, context);
@@ -60,8 +61,8 @@ RasterImage rasterize(const LayoutResult& layout, Appearance appearance, double 
 std::string renderSvg(const LayoutResult& layout, Appearance appearance)
 {
     std::string document;
-    cairo_surface_t* surface =
-        cairo_svg_surface_create_for_stream(appendToString, &document, layout.size.width, layout.size.height);
+    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(
+        appendToString, &document, layout.size.width, layout.size.height);
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
     cairo_t* context = cairo_create(surface);
     paint(layout, appearance, context);
@@ -78,20 +79,21 @@ std::optional<RenderError> render(const LayoutResult& layout, const RenderOption
         const auto document = renderSvg(layout, options.appearance);
         return writeFile(path, document.data(), document.size());
     }
-    const auto encoded = encodePng(rasterize(layout, options.appearance, options.scale), options.png);
+    const auto encoded =
+        encodePng(rasterize(layout, options.appearance, options.scale), options.png);
     if (encoded.error)
         return RenderError{*encoded.error};
     return writeFile(path, encoded.bytes.data(), encoded.bytes.size());
 }
 
-std::optional<RenderError> render(const View& view, WidgetFamily family, const RenderOptions& options,
-                                  const std::filesystem::path& path)
+std::optional<RenderError> render(const View& view, WidgetFamily family,
+                                  const RenderOptions& options, const std::filesystem::path& path)
 {
     return render(layout(view, family), options, path);
 }
 
-std::optional<RenderError> render(const View& view, WidgetFamily family, Size size, const RenderOptions& options,
-                                  const std::filesystem::path& path)
+std::optional<RenderError> render(const View& view, WidgetFamily family, Size size,
+                                  const RenderOptions& options, const std::filesystem::path& path)
 {
     return render(layout(view, family, size), options, path);
 }

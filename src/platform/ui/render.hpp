@@ -40,9 +40,9 @@ std::optional<RenderError> render(const LayoutResult& layout, const RenderOption
                                   const std::filesystem::path& path);
 
 // Lays the view out in the family's size with the real fonts, then writes it.
-std::optional<RenderError> render(const View& view, WidgetFamily family, const RenderOptions& options,
-                                  const std::filesystem::path& path);
-std::optional<RenderError> render(const View& view, WidgetFamily family, Size size, const RenderOptions& options,
-                                  const std::filesystem::path& path);
+std::optional<RenderError> render(const View& view, WidgetFamily family,
+                                  const RenderOptions& options, const std::filesystem::path& path);
+std::optional<RenderError> render(const View& view, WidgetFamily family, Size size,
+                                  const RenderOptions& options, const std::filesystem::path& path);
 
 } // namespace tavrin::ui

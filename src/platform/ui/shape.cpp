@@ -38,14 +38,20 @@ Shape Shape::trim(double from, double to) const
     return trimmed;
 }
 
-View Shape::fill(Color color) const { return shapeView(*this, {ShapePaint::Kind::fill, color, {}}); }
+View Shape::fill(Color color) const
+{
+    return shapeView(*this, {ShapePaint::Kind::fill, color, {}});
+}
 
 View Shape::stroke(Color color, StrokeStyle style) const
 {
     return shapeView(*this, {ShapePaint::Kind::stroke, color, std::move(style)});
 }
 
-View Shape::stroke(Color color, double lineWidth) const { return stroke(color, lineStyle(lineWidth)); }
+View Shape::stroke(Color color, double lineWidth) const
+{
+    return stroke(color, lineStyle(lineWidth));
+}
 
 View Shape::strokeBorder(Color color, StrokeStyle style) const
 {

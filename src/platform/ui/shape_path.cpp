@@ -34,7 +34,8 @@ struct Corner {
 Point at(const Corner& corner, double alongIncoming, double alongOutgoing)
 {
     return {corner.vertex.x + corner.incoming.x * alongIncoming + corner.outgoing.x * alongOutgoing,
-            corner.vertex.y + corner.incoming.y * alongIncoming + corner.outgoing.y * alongOutgoing};
+            corner.vertex.y + corner.incoming.y * alongIncoming +
+                corner.outgoing.y * alongOutgoing};
 }
 
 void curve(cairo_t* context, Point first, Point second, Point end)
@@ -48,13 +49,14 @@ void circularCorner(cairo_t* context, const Corner& corner)
     const double out = corner.outgoingRadius;
     const Point start = at(corner, in, 0);
     cairo_line_to(context, start.x, start.y);
-    curve(context, at(corner, in * (1 - circularHandle), 0), at(corner, 0, out * (1 - circularHandle)),
-          at(corner, 0, out));
+    curve(context, at(corner, in * (1 - circularHandle), 0),
+          at(corner, 0, out * (1 - circularHandle)), at(corner, 0, out));
 }
 
 // `halfIncoming`/`halfOutgoing`: half the side along each edge, the farthest a
 // corner may reach.
-void continuousCorner(cairo_t* context, const Corner& corner, double halfIncoming, double halfOutgoing)
+void continuousCorner(cairo_t* context, const Corner& corner, double halfIncoming,
+                      double halfOutgoing)
 {
     const double in = corner.incomingRadius;
     const double out = corner.outgoingRadius;
@@ -64,8 +66,8 @@ void continuousCorner(cairo_t* context, const Corner& corner, double halfIncomin
     cairo_line_to(context, start.x, start.y);
     curve(context, at(corner, continuousControl * in, 0), at(corner, 2 * continuousMiddle * in, 0),
           at(corner, continuousMiddle * in, continuousMiddle * out));
-    curve(context, at(corner, 0, 2 * continuousMiddle * out), at(corner, 0, continuousControl * out),
-          at(corner, 0, extentOut));
+    curve(context, at(corner, 0, 2 * continuousMiddle * out),
+          at(corner, 0, continuousControl * out), at(corner, 0, extentOut));
 }
 
 void roundedRectangle(cairo_t* context, const Shape& shape, const Rect& rect)
@@ -76,8 +78,10 @@ void roundedRectangle(cairo_t* context, const Shape& shape, const Rect& rect)
     // capsule rather than an elliptic corner.
     const Size cornerSize = shape.cornerSize();
     const bool round = cornerSize.width == cornerSize.height;
-    const double radiusX = std::clamp(cornerSize.width, 0.0, round ? std::min(halfWidth, halfHeight) : halfWidth);
-    const double radiusY = std::clamp(cornerSize.height, 0.0, round ? std::min(halfWidth, halfHeight) : halfHeight);
+    const double radiusX =
+        std::clamp(cornerSize.width, 0.0, round ? std::min(halfWidth, halfHeight) : halfWidth);
+    const double radiusY =
+        std::clamp(cornerSize.height, 0.0, round ? std::min(halfWidth, halfHeight) : halfHeight);
     const double left = rect.x;
     const double top = rect.y;
     const double right = rect.x + rect.width;
@@ -95,7 +99,8 @@ void roundedRectangle(cairo_t* context, const Shape& shape, const Rect& rect)
         const auto& corner = corners[index];
         const bool vertical = corner.incoming.x == 0;
         if (shape.cornerStyle() == RoundedCornerStyle::continuous)
-            continuousCorner(context, corner, vertical ? halfHeight : halfWidth, vertical ? halfWidth : halfHeight);
+            continuousCorner(context, corner, vertical ? halfHeight : halfWidth,
+                             vertical ? halfWidth : halfHeight);
         else
             circularCorner(context, corner);
     }
@@ -120,7 +125,8 @@ void trimCurrentPath(cairo_t* context, double from, double to)
 
     double total = 0;
     for (std::size_t index = 1; index < points.size(); ++index)
-        total += std::hypot(points[index].x - points[index - 1].x, points[index].y - points[index - 1].y);
+        total += std::hypot(points[index].x - points[index - 1].x,
+                            points[index].y - points[index - 1].y);
     const double start = from * total;
     const double end = to * total;
     double walked = 0;
@@ -156,7 +162,8 @@ void setShapePath(cairo_t* context, const Shape& shape, const Rect& frame, doubl
     const double to = std::clamp(shape.trimTo(), 0.0, 1.0);
     if (to <= from)
         return;
-    const Rect rect{frame.x + inset, frame.y + inset, frame.width - 2 * inset, frame.height - 2 * inset};
+    const Rect rect{frame.x + inset, frame.y + inset, frame.width - 2 * inset,
+                    frame.height - 2 * inset};
     if (rect.width <= 0 || rect.height <= 0)
         return;
 
@@ -164,7 +171,8 @@ void setShapePath(cairo_t* context, const Shape& shape, const Rect& frame, doubl
         const Point middle = center(rect);
         const double radius = std::min(rect.width, rect.height) / 2;
         cairo_new_sub_path(context);
-        cairo_arc(context, middle.x, middle.y, radius, 2 * std::numbers::pi * from, 2 * std::numbers::pi * to);
+        cairo_arc(context, middle.x, middle.y, radius, 2 * std::numbers::pi * from,
+                  2 * std::numbers::pi * to);
         if (from == 0 && to == 1)
             cairo_close_path(context);
         return;

@@ -8,7 +8,10 @@ namespace {
 
 // Lengths here may be infinite when a stack is asked for its maximum; what an
 // infinite length leaves stays infinite.
-double less(double remaining, double taken) { return std::isinf(remaining) ? remaining : remaining - taken; }
+double less(double remaining, double taken)
+{
+    return std::isinf(remaining) ? remaining : remaining - taken;
+}
 
 } // namespace
 
@@ -54,6 +57,11 @@ void StackLayout::distributeLength(std::optional<double> cross, double length)
     m_order.clear();
     m_flexibility.assign(count, 0);
     double remaining = length - spacingTotal();
+    // Children of fixed size are the least flexible. With at most one other
+    // child the order is settled without asking it about zero and infinity.
+    std::size_t flexibleCount = 0;
+    for (const auto& child : m_children)
+        flexibleCount += !child->spacerMinLength() && !child->hasFixedSize();
     std::size_t sizedCount = 0;
     for (std::size_t index = 0; index < count; ++index) {
         auto& child = *m_children[index];
@@ -61,9 +69,15 @@ void StackLayout::distributeLength(std::optional<double> cross, double length)
             remaining = less(remaining, *minLength);
             continue;
         }
-        if (!child.hasFixedSize()) {
-            const double most = along(m_axis, child.sizeThatFits(makeProposal(m_axis, infinity, cross)));
-            const double least = along(m_axis, child.sizeThatFits(makeProposal(m_axis, 0.0, cross)));
+        if (child.hasFixedSize()) {
+            m_flexibility[index] = 0;
+        } else if (flexibleCount == 1) {
+            m_flexibility[index] = infinity;
+        } else {
+            const double most =
+                along(m_axis, child.sizeThatFits(makeProposal(m_axis, infinity, cross)));
+            const double least =
+                along(m_axis, child.sizeThatFits(makeProposal(m_axis, 0.0, cross)));
             m_flexibility[index] = most - least;
         }
         // Insertion keeps equally flexible children in their order.
@@ -92,14 +106,16 @@ void StackLayout::distributeLength(std::optional<double> cross, double length)
         if (auto minLength = m_children[index]->spacerMinLength()) {
             pool += *minLength;
             auto position = m_order.end();
-            while (position != m_order.begin() && *m_children[*(position - 1)]->spacerMinLength() < *minLength)
+            while (position != m_order.begin() &&
+                   *m_children[*(position - 1)]->spacerMinLength() < *minLength)
                 --position;
             m_order.insert(position, index);
         }
     }
     std::size_t unshared = m_order.size();
     for (auto index : m_order) {
-        const double spacerLength = std::max(*m_children[index]->spacerMinLength(), pool / double(unshared));
+        const double spacerLength =
+            std::max(*m_children[index]->spacerMinLength(), pool / double(unshared));
         m_offers[index] = makeProposal(m_axis, spacerLength, cross);
         m_sizes[index] = makeSize(m_axis, spacerLength, 0);
         pool = less(pool, spacerLength);
@@ -131,9 +147,10 @@ PlacedNode StackLayout::place(const Rect& bounds, const ProposedSize& proposal)
         // children again but never this stack: the buffers stay as set.
         const Size size = m_sizes[index];
         const double offset = alignedOffset(m_alignment, room, across(m_axis, size));
-        const Rect frame = m_axis == Axis::horizontal
-                               ? Rect{bounds.x + cursor, bounds.y + offset, size.width, size.height}
-                               : Rect{bounds.x + offset, bounds.y + cursor, size.width, size.height};
+        const Rect frame =
+            m_axis == Axis::horizontal
+                ? Rect{bounds.x + cursor, bounds.y + offset, size.width, size.height}
+                : Rect{bounds.x + offset, bounds.y + cursor, size.width, size.height};
         node.children.push_back(m_children[index]->place(frame, m_offers[index]));
         cursor += along(m_axis, size) + m_spacing;
     }

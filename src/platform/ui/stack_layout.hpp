@@ -17,7 +17,8 @@ namespace tavrin::ui {
 // stack's proposal and is aligned by the stack's alignment.
 class StackLayout final : public LayoutElement {
 public:
-    StackLayout(Axis axis, AxisAlignment alignment, double spacing, std::vector<LayoutElementPointer> children);
+    StackLayout(Axis axis, AxisAlignment alignment, double spacing,
+                std::vector<LayoutElementPointer> children);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
 

@@ -10,7 +10,8 @@ namespace {
 
 View stack(Axis axis, AxisAlignment alignment, double spacing, std::vector<View> children)
 {
-    return View(std::make_shared<const ViewNode>(ViewNode{StackNode{axis, alignment, spacing, std::move(children)}}));
+    return View(std::make_shared<const ViewNode>(
+        ViewNode{StackNode{axis, alignment, spacing, std::move(children)}}));
 }
 
 } // namespace

@@ -15,7 +15,8 @@ struct Attempt {
 
 // Sets the text at one scale, dropping the lines the proposed height cannot hold.
 Attempt attempt(const TextMeasurer& measurer, std::string_view text, Font font, double scale,
-                std::optional<double> wrapWidth, std::optional<double> height, std::optional<int> lineLimit)
+                std::optional<double> wrapWidth, std::optional<double> height,
+                std::optional<int> lineLimit)
 {
     font.size *= scale;
     TextRequest request{text, font, wrapWidth, lineLimit ? std::max(1, *lineLimit) : 0};
@@ -32,15 +33,18 @@ Attempt attempt(const TextMeasurer& measurer, std::string_view text, Font font, 
 }
 
 // Shrinking is meant to keep the text whole: neither cut nor broken inside a word.
-bool whole(const Attempt& attempt) { return !attempt.measurement.truncated && !attempt.measurement.wordBroken; }
+bool whole(const Attempt& attempt)
+{
+    return !attempt.measurement.truncated && !attempt.measurement.wordBroken;
+}
 
 TextFit fit(const Attempt& attempt, double scale, std::optional<double> proposedWidth)
 {
     Size size = attempt.measurement.size;
     if (proposedWidth)
         size.width = std::min(size.width, *proposedWidth);
-    return {size, attempt.request.wrapWidth, attempt.request.maxLines, scale, attempt.measurement.lineCount,
-            attempt.measurement.truncated};
+    return {size,  attempt.request.wrapWidth,     attempt.request.maxLines,
+            scale, attempt.measurement.lineCount, attempt.measurement.truncated};
 }
 
 } // namespace
@@ -60,9 +64,12 @@ TextFit fitText(const TextMeasurer& measurer, std::string_view text, const Font&
     // text held to one line is cut at its smallest size. Stacks ask every
     // child about zero width; answering from the ideal setting, which layout
     // asks for anyway, spares setting the text once more.
-    if (wrapWidth && *wrapWidth <= 0 && !text.empty() && limits.lineLimit && *limits.lineLimit <= 1) {
-        const auto ideal = attempt(measurer, text, font, 1, std::nullopt, std::nullopt, limits.lineLimit);
-        const double lineHeight = ideal.measurement.size.height / std::max(1, ideal.measurement.lineCount);
+    if (wrapWidth && *wrapWidth <= 0 && !text.empty() && limits.lineLimit &&
+        *limits.lineLimit <= 1) {
+        const auto ideal =
+            attempt(measurer, text, font, 1, std::nullopt, std::nullopt, limits.lineLimit);
+        const double lineHeight =
+            ideal.measurement.size.height / std::max(1, ideal.measurement.lineCount);
         return {{0, lineHeight * minimumScale}, wrapWidth, 1, minimumScale, 1, true};
     }
 
@@ -70,7 +77,8 @@ TextFit fitText(const TextMeasurer& measurer, std::string_view text, const Font&
     if (whole(full) || minimumScale >= 1)
         return fit(full, 1, wrapWidth);
 
-    auto smallest = attempt(measurer, text, font, minimumScale, wrapWidth, height, limits.lineLimit);
+    auto smallest =
+        attempt(measurer, text, font, minimumScale, wrapWidth, height, limits.lineLimit);
     if (!whole(smallest))
         return fit(smallest, minimumScale, wrapWidth);
 

@@ -23,7 +23,8 @@ Size TextLayout::RememberingMeasurer::measureSymbol(std::string_view glyph, doub
     return m_measurer.measureSymbol(glyph, pointSize);
 }
 
-TextLayout::TextLayout(const TextMeasurer& measurer, std::string content, const Environment& environment)
+TextLayout::TextLayout(const TextMeasurer& measurer, std::string content,
+                       const Environment& environment)
     : m_measurer(measurer)
 {
     m_text.content = std::move(content);
@@ -47,7 +48,8 @@ const TextFit& TextLayout::fitFor(const ProposedSize& proposal)
     if (proposal.width || proposal.height) {
         const TextFit ideal = fitFor(ProposedSize::unspecified());
         const bool wideEnough = !proposal.width || *proposal.width >= ideal.size.width;
-        const bool highEnough = !proposal.height || *proposal.height >= ideal.size.height || ideal.lineCount == 1;
+        const bool highEnough =
+            !proposal.height || *proposal.height >= ideal.size.height || ideal.lineCount == 1;
         if (wideEnough && highEnough && !ideal.truncated && ideal.fontScale == 1) {
             m_fits.emplace_back(proposal, ideal);
             return m_fits.back().second;
@@ -58,7 +60,10 @@ const TextFit& TextLayout::fitFor(const ProposedSize& proposal)
     return m_fits.back().second;
 }
 
-Size TextLayout::measure(const ProposedSize& proposal) { return fitFor(proposal).size; }
+Size TextLayout::measure(const ProposedSize& proposal)
+{
+    return fitFor(proposal).size;
+}
 
 PlacedNode TextLayout::place(const Rect& bounds, const ProposedSize& proposal)
 {

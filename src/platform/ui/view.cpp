@@ -8,8 +8,7 @@
 namespace tavrin::ui {
 namespace {
 
-template <typename Node>
-View make(Node node)
+template <typename Node> View make(Node node)
 {
     return View(std::make_shared<const ViewNode>(ViewNode{std::move(node)}));
 }
@@ -64,28 +63,33 @@ View View::font(const Font& font) const
 
 View View::foregroundStyle(Color color) const
 {
-    return transformEnvironment([color](Environment& environment) { environment.foregroundStyle = color; });
+    return transformEnvironment(
+        [color](Environment& environment) { environment.foregroundStyle = color; });
 }
 
 View View::monospacedDigit() const
 {
-    return transformEnvironment([](Environment& environment) { environment.monospacedDigit = true; });
+    return transformEnvironment(
+        [](Environment& environment) { environment.monospacedDigit = true; });
 }
 
 View View::strikethrough(bool active, std::optional<Color> color) const
 {
-    return transformEnvironment(
-        [active, color](Environment& environment) { environment.strikethrough = Strikethrough{active, color}; });
+    return transformEnvironment([active, color](Environment& environment) {
+        environment.strikethrough = Strikethrough{active, color};
+    });
 }
 
 View View::lineLimit(std::optional<int> lines) const
 {
-    return transformEnvironment([lines](Environment& environment) { environment.lineLimit = lines; });
+    return transformEnvironment(
+        [lines](Environment& environment) { environment.lineLimit = lines; });
 }
 
 View View::minimumScaleFactor(double factor) const
 {
-    return transformEnvironment([factor](Environment& environment) { environment.minimumScaleFactor = factor; });
+    return transformEnvironment(
+        [factor](Environment& environment) { environment.minimumScaleFactor = factor; });
 }
 
 View View::multilineTextAlignment(TextAlignment alignment) const
@@ -96,14 +100,22 @@ View View::multilineTextAlignment(TextAlignment alignment) const
 
 View View::buttonStyle(PlainButtonStyle) const
 {
-    return transformEnvironment([](Environment& environment) { environment.buttonStyle = ButtonStyleKind::plain; });
+    return transformEnvironment(
+        [](Environment& environment) { environment.buttonStyle = ButtonStyleKind::plain; });
 }
 
-View View::padding(double length) const { return padding(EdgeInsets::all(length)); }
+View View::padding(double length) const
+{
+    return padding(EdgeInsets::all(length));
+}
 
-View View::padding(const EdgeInsets& insets) const { return make(PaddingNode{insets, *this}); }
+View View::padding(const EdgeInsets& insets) const
+{
+    return make(PaddingNode{insets, *this});
+}
 
-View View::frame(std::optional<double> width, std::optional<double> height, Alignment alignment) const
+View View::frame(std::optional<double> width, std::optional<double> height,
+                 Alignment alignment) const
 {
     return make(FixedFrameNode{width, height, alignment, *this});
 }
@@ -113,7 +125,10 @@ View View::frame(const FlexibleFrame& limits, Alignment alignment) const
     return make(FlexibleFrameNode{limits, alignment, *this});
 }
 
-View View::rotationEffect(Angle angle) const { return make(RotationNode{angle, *this}); }
+View View::rotationEffect(Angle angle) const
+{
+    return make(RotationNode{angle, *this});
+}
 
 View View::accessibilityLabel(std::string label) const
 {
@@ -125,6 +140,9 @@ View View::containerBackground(ContainerBackgroundPlacement, Alignment, Color co
     return make(ContainerBackgroundNode{color, *this});
 }
 
-View View::widgetURL(std::string url) const { return make(WidgetURLNode{std::move(url), *this}); }
+View View::widgetURL(std::string url) const
+{
+    return make(WidgetURLNode{std::move(url), *this});
+}
 
 } // namespace tavrin::ui

@@ -20,15 +20,22 @@ class View;
 
 // A view written by the user: a value whose `body()` is another view.
 template <typename T>
-concept ComposedView = !std::derived_from<T, View> && requires(const T& value) {
-    { value.body() } -> std::convertible_to<View>;
+concept ComposedView = !std::derived_from<T, View> && requires(const T& value)
+{
+    {
+        value.body()
+        } -> std::convertible_to<View>;
 };
 
 // A view whose body depends on the environment it is laid out in, as a view
 // reading the widget family does.
 template <typename T>
-concept EnvironmentReadingView = !std::derived_from<T, View> && requires(const T& value, const Environment& environment) {
-    { value.body(environment) } -> std::convertible_to<View>;
+concept EnvironmentReadingView =
+    !std::derived_from<T, View> && requires(const T& value, const Environment& environment)
+{
+    {
+        value.body(environment)
+        } -> std::convertible_to<View>;
 };
 
 // Minima and maxima of a flexible frame; unset ones do not constrain.
@@ -61,7 +68,8 @@ public:
 
     template <EnvironmentReadingView T>
     View(const T& value)
-        : View(readingEnvironment([value](const Environment& environment) { return View(value.body(environment)); }))
+        : View(readingEnvironment(
+              [value](const Environment& environment) { return View(value.body(environment)); }))
     {
     }
 
@@ -91,7 +99,8 @@ public:
     View accessibilityLabel(std::string label) const;
 
     // The colour the host fills the whole widget with, behind the content.
-    View containerBackground(ContainerBackgroundPlacement placement, Alignment alignment, Color color) const;
+    View containerBackground(ContainerBackgroundPlacement placement, Alignment alignment,
+                             Color color) const;
     // What a click outside every button opens.
     View widgetURL(std::string url) const;
 

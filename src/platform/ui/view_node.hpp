@@ -114,10 +114,10 @@ struct WidgetURLNode {
 };
 
 struct ViewNode {
-    std::variant<EmptyNode, GroupNode, StackNode, ZStackNode, SpacerNode, DividerNode, TextNode, ImageNode,
-                 ShapeNode, ColorNode, PaddingNode, FixedFrameNode, FlexibleFrameNode, EnvironmentNode,
-                 EnvironmentReaderNode, RotationNode, ButtonNode, AccessibilityLabelNode,
-                 ContainerBackgroundNode, WidgetURLNode>
+    std::variant<EmptyNode, GroupNode, StackNode, ZStackNode, SpacerNode, DividerNode, TextNode,
+                 ImageNode, ShapeNode, ColorNode, PaddingNode, FixedFrameNode, FlexibleFrameNode,
+                 EnvironmentNode, EnvironmentReaderNode, RotationNode, ButtonNode,
+                 AccessibilityLabelNode, ContainerBackgroundNode, WidgetURLNode>
         value;
 };
 

@@ -31,7 +31,8 @@ PlacedNode ZStackLayout::place(const Rect& bounds, const ProposedSize& proposal)
     PlacedNode node{PlacedZStack{m_alignment}, bounds, {}, {}, {}, {}};
     node.children.reserve(m_children.size());
     for (auto& child : m_children)
-        node.children.push_back(child->place(aligned(bounds, child->sizeThatFits(proposal), m_alignment), proposal));
+        node.children.push_back(
+            child->place(aligned(bounds, child->sizeThatFits(proposal), m_alignment), proposal));
     return node;
 }
 

@@ -96,7 +96,8 @@ private:
     LocalizedStringKey m_description;
     // The platform offers every family until the widget says otherwise.
     std::vector<WidgetFamily> m_families = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
-                                            WidgetFamily::systemLarge, WidgetFamily::systemExtraLarge};
+                                            WidgetFamily::systemLarge,
+                                            WidgetFamily::systemExtraLarge};
     bool m_contentMarginsDisabled = false;
 };
 

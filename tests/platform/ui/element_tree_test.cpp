@@ -46,15 +46,17 @@ struct FamilyName {
 
 TEST(ElementTree, environment_flows_down_until_a_nearer_modifier_sets_it_again)
 {
-    const auto node = placed(VStack({
-                                 Text("outer"),
-                                 Text("inner").font(Font::system(14, Font::Weight::semibold)).foregroundStyle(red),
-                                 Text("struck").strikethrough().lineLimit(1).monospacedDigit(),
-                             })
-                                 .font(Font::system(10))
-                                 .foregroundStyle(blue)
-                                 .minimumScaleFactor(0.5),
-                             Size{200, 200});
+    const auto node = placed(
+        VStack(
+            {
+                Text("outer"),
+                Text("inner").font(Font::system(14, Font::Weight::semibold)).foregroundStyle(red),
+                Text("struck").strikethrough().lineLimit(1).monospacedDigit(),
+            })
+            .font(Font::system(10))
+            .foregroundStyle(blue)
+            .minimumScaleFactor(0.5),
+        Size{200, 200});
 
     const auto& outer = textOf(at(node, {0}));
     EXPECT_EQ(outer.font, Font::system(10));
@@ -76,8 +78,9 @@ TEST(ElementTree, environment_flows_down_until_a_nearer_modifier_sets_it_again)
 
 TEST(ElementTree, a_modifier_on_a_group_applies_to_each_of_its_children)
 {
-    const auto node = placed(VStack(HorizontalAlignment::leading, 0, {Group({block(10, 10), block(10, 10)}).padding(5)}),
-                             Size{100, 100});
+    const auto node = placed(
+        VStack(HorizontalAlignment::leading, 0, {Group({block(10, 10), block(10, 10)}).padding(5)}),
+        Size{100, 100});
     ASSERT_EQ(node.children.size(), 2u);
     expectFrame(at(node, {0}).frame, {0, 0, 20, 20});
     expectFrame(at(node, {1}).frame, {0, 20, 20, 20});
@@ -88,7 +91,8 @@ TEST(ElementTree, builds_composed_views_and_those_reading_the_environment)
 {
     Environment medium;
     medium.widgetFamily = WidgetFamily::systemMedium;
-    const auto node = placed(VStack({Badge{"7"}, FamilyName{}}), ProposedSize::unspecified(), medium);
+    const auto node =
+        placed(VStack({Badge{"7"}, FamilyName{}}), ProposedSize::unspecified(), medium);
     EXPECT_EQ(textOf(at(node, {0})).content, "7");
     EXPECT_EQ(textOf(at(node, {0})).font, Font::system(20, Font::Weight::bold));
     EXPECT_EQ(textOf(at(node, {1})).content, "medium");
@@ -107,14 +111,15 @@ TEST(ElementTree, modifiers_leave_the_view_they_modify_unchanged)
 TEST(ElementTree, list_children_carry_their_keys)
 {
     const std::vector<std::string> ids{"A", "B"};
-    const auto node = placed(VStack({
-                                 ForEach(ids, [](const std::string& id) { return id; },
-                                         [](const std::string& id) { return Text(id); }),
-                                 ForEach(ids, [](std::size_t position, const std::string&) {
-                                     return block(5, double(position + 1));
-                                 }),
-                             }),
-                             Size{100, 100});
+    const auto node =
+        placed(VStack({
+                   ForEach(
+                       ids, [](const std::string& id) { return id; },
+                       [](const std::string& id) { return Text(id); }),
+                   ForEach(ids, [](std::size_t position,
+                                   const std::string&) { return block(5, double(position + 1)); }),
+               }),
+               Size{100, 100});
     ASSERT_EQ(node.children.size(), 4u);
     EXPECT_EQ(at(node, {0}).key, ViewKey{std::string("A")});
     EXPECT_EQ(at(node, {1}).key, ViewKey{std::string("B")});
@@ -126,12 +131,13 @@ TEST(ElementTree, list_children_carry_their_keys)
 TEST(ElementTree, keeps_the_outermost_container_background_and_widget_url)
 {
     const FixedTextMeasurer measurer;
-    const auto result = layout(Text("x")
-                                   .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, red)
-                                   .widgetURL("inner://")
-                                   .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, blue)
-                                   .widgetURL("tavrin://open"),
-                               {170, 170}, Environment{}, measurer);
+    const auto result = layout(
+        Text("x")
+            .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, red)
+            .widgetURL("inner://")
+            .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, blue)
+            .widgetURL("tavrin://open"),
+        {170, 170}, Environment{}, measurer);
     EXPECT_EQ(result.containerBackground, blue);
     EXPECT_EQ(result.widgetURL, "tavrin://open");
 }

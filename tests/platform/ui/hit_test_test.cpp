@@ -10,13 +10,17 @@ using namespace tavrin::ui;
 
 namespace {
 
-ButtonAction action(std::string name) { return {std::move(name), {}, [] {}}; }
+ButtonAction action(std::string name)
+{
+    return {std::move(name), {}, [] {}};
+}
 
 } // namespace
 
 TEST(HitTest, a_point_on_a_control_gives_its_button_and_elsewhere_the_widget_url)
 {
-    const auto result = layout(View(scene::Medium{scene::sampleRows()}), WidgetFamily::systemMedium);
+    const auto result =
+        layout(View(scene::Medium{scene::sampleRows()}), WidgetFamily::systemMedium);
     // The third row's control spans 328 to 350 across and 72 to 94 down.
     const auto onControl = hitTest(result, {339, 83});
     ASSERT_TRUE(onControl.button);
@@ -37,10 +41,11 @@ TEST(HitTest, a_point_on_a_control_gives_its_button_and_elsewhere_the_widget_url
 TEST(HitTest, the_innermost_button_wins_and_a_widget_without_url_gives_nothing)
 {
     const FixedTextMeasurer measurer;
-    const View nested = Button(action("outer"), ZStack({
-                                                    View(Color::srgb(0)).frame(100, 100),
-                                                    Button(action("inner"), View(Color::srgb(0)).frame(20, 20)),
-                                                }));
+    const View nested =
+        Button(action("outer"), ZStack({
+                                    View(Color::srgb(0)).frame(100, 100),
+                                    Button(action("inner"), View(Color::srgb(0)).frame(20, 20)),
+                                }));
     const auto result = layout(nested, {100, 100}, Environment{}, measurer);
     EXPECT_EQ(hitTest(result, {50, 50}).button->action.intentName, "inner");
     EXPECT_EQ(hitTest(result, {10, 10}).button->action.intentName, "outer");

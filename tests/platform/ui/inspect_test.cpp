@@ -29,14 +29,21 @@ std::vector<json> nodesOfType(const json& node, const std::string& type)
     return found;
 }
 
-double right(const json& node) { return node["frame"][0].get<double>() + node["frame"][2].get<double>(); }
-double bottom(const json& node) { return node["frame"][1].get<double>() + node["frame"][3].get<double>(); }
+double right(const json& node)
+{
+    return node["frame"][0].get<double>() + node["frame"][2].get<double>();
+}
+double bottom(const json& node)
+{
+    return node["frame"][1].get<double>() + node["frame"][3].get<double>();
+}
 
 class MediumScene : public ::testing::Test {
 protected:
     json inspected(Appearance appearance)
     {
-        return inspect(layout(View(scene::Medium{scene::sampleRows()}), WidgetFamily::systemMedium), appearance);
+        return inspect(layout(View(scene::Medium{scene::sampleRows()}), WidgetFamily::systemMedium),
+                       appearance);
     }
 };
 
@@ -100,7 +107,10 @@ TEST_F(MediumScene, texts_carry_their_font_colour_and_cut)
     const auto texts = nodesOfType(light, "text");
     ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts[0]["text"], "50%");
-    EXPECT_EQ(texts[0]["font"], json({{"size", 13.2}, {"weight", "semibold"}, {"design", "rounded"}, {"monospacedDigit", true}}));
+    EXPECT_EQ(texts[0]["font"], json({{"size", 13.2},
+                                      {"weight", "semibold"},
+                                      {"design", "rounded"},
+                                      {"monospacedDigit", true}}));
     const auto& meditate = texts[3];
     EXPECT_EQ(meditate["text"], "Meditate");
     EXPECT_EQ(meditate["color"], "#18181B");
@@ -149,14 +159,16 @@ TEST_F(MediumScene, buttons_show_their_action_and_label)
 {
     const auto buttons = nodesOfType(inspected(Appearance::light)["root"], "button");
     ASSERT_EQ(buttons.size(), 4u);
-    EXPECT_EQ(buttons[2]["action"], json({{"intent", "ToggleHabitIntent"}, {"habitID", "C3"}, {"day", 20250301}}));
+    EXPECT_EQ(buttons[2]["action"],
+              json({{"intent", "ToggleHabitIntent"}, {"habitID", "C3"}, {"day", 20250301}}));
     EXPECT_EQ(buttons[2]["accessibilityLabel"], "Read 20 pages of a book that is long");
     EXPECT_EQ(buttons[2]["buttonStyle"], "plain");
 }
 
 TEST(Inspect, a_symbol_outside_the_table_is_listed_but_not_drawn_and_takes_no_room)
 {
-    const auto root = inspect(layout(Image::systemName("no.such.symbol"), WidgetFamily::systemSmall), Appearance::light);
+    const auto root = inspect(
+        layout(Image::systemName("no.such.symbol"), WidgetFamily::systemSmall), Appearance::light);
     EXPECT_EQ(root["root"]["symbol"], "no.such.symbol");
     EXPECT_EQ(root["root"]["drawn"], false);
     EXPECT_EQ(root["root"]["frame"], json({85, 85, 0, 0}));

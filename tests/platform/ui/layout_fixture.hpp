@@ -16,7 +16,8 @@ namespace tavrin::ui {
 
 inline std::ostream& operator<<(std::ostream& out, const Rect& rect)
 {
-    return out << "{" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << "}";
+    return out << "{" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height
+               << "}";
 }
 
 inline std::ostream& operator<<(std::ostream& out, const Size& size)
@@ -70,6 +71,9 @@ inline void expectFrame(const Rect& actual, const Rect& expected)
 }
 
 // A block of fixed size, as a coloured view in a fixed frame.
-inline View block(double width, double height) { return View(Color::srgb(0x808080)).frame(width, height); }
+inline View block(double width, double height)
+{
+    return View(Color::srgb(0x808080)).frame(width, height);
+}
 
 } // namespace layout_fixture

@@ -49,13 +49,14 @@ struct Ring {
 
     View body() const
     {
-        return ZStack({
-                   Circle().stroke(accent.opacity(0.18), lineStyle(lineWidth, LineCap::butt)),
-                   Circle()
-                       .trim(0, fraction)
-                       .stroke(accent, lineStyle(lineWidth, LineCap::round))
-                       .rotationEffect(Angle::degrees(-90)),
-               })
+        return ZStack(
+                   {
+                       Circle().stroke(accent.opacity(0.18), lineStyle(lineWidth, LineCap::butt)),
+                       Circle()
+                           .trim(0, fraction)
+                           .stroke(accent, lineStyle(lineWidth, LineCap::round))
+                           .rotationEffect(Angle::degrees(-90)),
+                   })
             .padding(lineWidth * 0.5);
     }
 };
@@ -67,9 +68,11 @@ struct Glyph {
     View body() const
     {
         return ZStack({
-                   RoundedRectangle(side * 0.3, RoundedCornerStyle::continuous).fill(soft),
-                   Image::systemName(symbol).font(Font::system(side * 0.5, Font::Weight::semibold)).foregroundStyle(solid),
-               })
+                          RoundedRectangle(side * 0.3, RoundedCornerStyle::continuous).fill(soft),
+                          Image::systemName(symbol)
+                              .font(Font::system(side * 0.5, Font::Weight::semibold))
+                              .foregroundStyle(solid),
+                      })
             .frame(side, side);
     }
 };
@@ -79,18 +82,20 @@ struct Control {
 
     View body() const
     {
-        ButtonAction action{"ToggleHabitIntent", {{"habitID", row.id}, {"day", std::int64_t(20250301)}}, [] {}};
-        return Button(action, ZStack({
-                                  Circle().fill(row.done ? solid : Color::clear()),
-                                  Circle().strokeBorder(row.done ? solid : muted.opacity(0.5), 1.5),
-                                  If(row.done,
-                                     [] {
-                                         return Image::systemName("checkmark")
-                                             .font(Font::system(10, Font::Weight::bold))
-                                             .foregroundStyle(onAccent);
-                                     }),
-                              })
-                                  .frame(22, 22))
+        ButtonAction action{
+            "ToggleHabitIntent", {{"habitID", row.id}, {"day", std::int64_t(20250301)}}, [] {}};
+        return Button(action,
+                      ZStack({
+                                 Circle().fill(row.done ? solid : Color::clear()),
+                                 Circle().strokeBorder(row.done ? solid : muted.opacity(0.5), 1.5),
+                                 If(row.done,
+                                    [] {
+                                        return Image::systemName("checkmark")
+                                            .font(Font::system(10, Font::Weight::bold))
+                                            .foregroundStyle(onAccent);
+                                    }),
+                             })
+                          .frame(22, 22))
             .buttonStyle(PlainButtonStyle())
             .accessibilityLabel(row.name);
     }
@@ -135,7 +140,9 @@ struct Medium {
                                             })
                                          .frame(60, 60),
                                      Spacer(0),
-                                     Text(summary).font(Font::system(11, Font::Weight::semibold)).foregroundStyle(muted),
+                                     Text(summary)
+                                         .font(Font::system(11, Font::Weight::semibold))
+                                         .foregroundStyle(muted),
                                  })
                               .frame(76, std::nullopt, Alignment::leading),
                           VStack(HorizontalAlignment::leading, 7,
@@ -147,7 +154,8 @@ struct Medium {
                                  }),
                       })
             .padding(14)
-            .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, background)
+            .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center,
+                                 background)
             .widgetURL("tavrin://open");
     }
 };

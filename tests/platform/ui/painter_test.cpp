@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -21,13 +22,17 @@ constexpr std::uint32_t white = 0xFFFFFFFF;
 // The view centred on a 100 × 100 widget of paper colour, painted at scale 2.
 RasterImage paintCentred(const View& view, Appearance appearance = Appearance::light)
 {
-    const auto result = layout(view.containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, paper),
-                               WidgetFamily::systemSmall, {100, 100});
+    const auto result = layout(
+        view.containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, paper),
+        WidgetFamily::systemSmall, {100, 100});
     return rasterize(result, appearance, 2);
 }
 
 // The pixel at a point, in points.
-std::uint32_t pixel(const RasterImage& image, double x, double y) { return pixelAt(image, int(x * 2), int(y * 2)); }
+std::uint32_t pixel(const RasterImage& image, double x, double y)
+{
+    return pixelAt(image, int(x * 2), int(y * 2));
+}
 
 StrokeStyle style(double width, LineCap cap)
 {
@@ -85,8 +90,11 @@ TEST(Painter, a_stroke_border_stays_inside_its_frame_while_a_stroke_straddles_th
 TEST(Painter, a_trim_to_a_quarter_turned_back_a_quarter_covers_only_the_top_right)
 {
     constexpr Color ink = Color::srgb(0x00AA00);
-    const auto image = paintCentred(
-        Circle().trim(0, 0.25).stroke(ink, style(6, LineCap::butt)).rotationEffect(Angle::degrees(-90)).frame(60, 60));
+    const auto image = paintCentred(Circle()
+                                        .trim(0, 0.25)
+                                        .stroke(ink, style(6, LineCap::butt))
+                                        .rotationEffect(Angle::degrees(-90))
+                                        .frame(60, 60));
     auto onCircle = [&](double degrees) {
         const double radians = degrees * std::numbers::pi / 180;
         return pixel(image, 50 + 30 * std::cos(radians), 50 + 30 * std::sin(radians));
@@ -130,4 +138,52 @@ TEST(Painter, a_strikethrough_runs_through_the_whole_text_in_its_colour)
     const auto struck = paintCentred(text.strikethrough());
     EXPECT_LT(longestRun(plain), 10);
     EXPECT_GT(longestRun(struck), 60);
+}
+
+TEST(Painter, lines_of_a_wrapped_text_follow_its_multiline_alignment)
+{
+    // Ink extent of each 18-point line band of the text, in points.
+    auto lineInk = [](const RasterImage& image, const LayoutResult& result) {
+        const Rect frame = result.root.children.front().frame;
+        std::vector<std::pair<double, double>> lines;
+        for (double top = frame.y; top + 10 < frame.y + frame.height; top += 16 * 1.21) {
+            int left = image.width;
+            int right = -1;
+            for (int y = int(top * 2); y < int((top + 16 * 1.21) * 2) && y < image.height; ++y) {
+                for (int x = 0; x < image.width; ++x) {
+                    if ((pixelAt(image, x, y) & 0xFF) < 0x80) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            lines.emplace_back(left / 2.0, (right + 1) / 2.0);
+        }
+        return lines;
+    };
+    auto paragraph = [](TextAlignment alignment) {
+        return layout(Text("WWW WW")
+                          .font(Font::system(16))
+                          .foregroundStyle(Color::srgb(0))
+                          .multilineTextAlignment(alignment)
+                          .frame(80, std::nullopt)
+                          .containerBackground(ContainerBackgroundPlacement::widget,
+                                               Alignment::center, paper),
+                      WidgetFamily::systemSmall, {100, 100});
+    };
+
+    const auto centred = paragraph(TextAlignment::center);
+    const auto centredLines = lineInk(rasterize(centred, Appearance::light, 2), centred);
+    ASSERT_EQ(centredLines.size(), 2u);
+    const Point middle = center(centred.root.children.front().frame);
+    for (const auto& [left, right] : centredLines)
+        EXPECT_NEAR((left + right) / 2, middle.x, 1.0);
+    EXPECT_GT(centredLines[0].second - centredLines[0].first,
+              centredLines[1].second - centredLines[1].first + 10);
+
+    const auto leading = paragraph(TextAlignment::leading);
+    const auto leadingLines = lineInk(rasterize(leading, Appearance::light, 2), leading);
+    ASSERT_EQ(leadingLines.size(), 2u);
+    EXPECT_NEAR(leadingLines[0].first, leadingLines[1].first, 1.0);
+    EXPECT_NEAR(leadingLines[0].first, leading.root.children.front().frame.x, 1.5);
 }

@@ -12,7 +12,8 @@ namespace {
 
 RasterImage image(int width, int height, std::uint32_t pixel)
 {
-    RasterImage result{width, height, width * 4, std::vector<std::uint8_t>(std::size_t(width * height * 4))};
+    RasterImage result{width, height, width * 4,
+                       std::vector<std::uint8_t>(std::size_t(width * height * 4))};
     for (int index = 0; index < width * height; ++index)
         std::memcpy(result.pixels.data() + index * 4, &pixel, 4);
     return result;

@@ -21,7 +21,8 @@ class TemporaryDirectory {
 public:
     TemporaryDirectory()
         : m_path(std::filesystem::temp_directory_path() /
-                 ("tavrin-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ("tavrin-render-" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         std::filesystem::remove_all(m_path);
@@ -83,10 +84,12 @@ TEST(Render, writes_the_medium_scene_as_png_and_svg_in_both_appearances)
         std::uint32_t background;
         std::uint32_t doneControl;
     };
-    for (const auto& c : {Case{Appearance::light, 0xFFFFFF, 0x0F7F73}, Case{Appearance::dark, 0x18181B, 0x3FD1BE}}) {
+    for (const auto& c : {Case{Appearance::light, 0xFFFFFF, 0x0F7F73},
+                          Case{Appearance::dark, 0x18181B, 0x3FD1BE}}) {
         SCOPED_TRACE(c.appearance == Appearance::dark ? "dark" : "light");
         const auto png = directory.path() / "medium.png";
-        ASSERT_EQ(render(mediumScene, WidgetFamily::systemMedium, {c.appearance, 2, ImageFormat::png, {}}, png),
+        ASSERT_EQ(render(mediumScene, WidgetFamily::systemMedium,
+                         {c.appearance, 2, ImageFormat::png, {}}, png),
                   std::nullopt);
         const auto decoded = decodePng(readFile(png));
         ASSERT_EQ(decoded.width, 728u);
@@ -97,7 +100,8 @@ TEST(Render, writes_the_medium_scene_as_png_and_svg_in_both_appearances)
         EXPECT_EQ(decoded.rgb(2 * 331, 2 * 25), c.doneControl);
 
         const auto svg = directory.path() / "medium.svg";
-        ASSERT_EQ(render(mediumScene, WidgetFamily::systemMedium, {c.appearance, 1, ImageFormat::svg, {}}, svg),
+        ASSERT_EQ(render(mediumScene, WidgetFamily::systemMedium,
+                         {c.appearance, 1, ImageFormat::svg, {}}, svg),
                   std::nullopt);
         const auto bytes = readFile(svg);
         const std::string document(bytes.begin(), bytes.end());
@@ -127,5 +131,6 @@ TEST(Render, a_path_that_cannot_be_written_is_an_error_not_a_crash)
     const auto error = render(mediumScene, WidgetFamily::systemMedium, {},
                               "/nonexistent-directory-for-tavrin/picture.png");
     ASSERT_TRUE(error);
-    EXPECT_NE(error->description.find("/nonexistent-directory-for-tavrin/picture.png"), std::string::npos);
+    EXPECT_NE(error->description.find("/nonexistent-directory-for-tavrin/picture.png"),
+              std::string::npos);
 }

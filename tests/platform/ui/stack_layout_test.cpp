@@ -36,7 +36,10 @@ void check(const std::vector<Case>& cases)
 }
 
 // 12-point text: 6 points a character, 15 a line.
-View text(std::string content) { return Text(std::move(content)).font(Font::system(12)); }
+View text(std::string content)
+{
+    return Text(std::move(content)).font(Font::system(12));
+}
 
 } // namespace
 
@@ -86,7 +89,8 @@ TEST(StackLayout, offers_length_from_the_least_flexible_child_to_the_most)
 {
     check({
         {"a name may take all but the control and the spacer's minimum",
-         HStack(VerticalAlignment::center, 8, {text("abcdefghij").lineLimit(1), Spacer(4), block(22, 22)}),
+         HStack(VerticalAlignment::center, 8,
+                {text("abcdefghij").lineLimit(1), Spacer(4), block(22, 22)}),
          {80.0, 40.0},
          {80, 22},
          {{0, 3.5, 36, 15}, {44, 11, 6, 0}, {58, 0, 22, 22}}},
@@ -101,7 +105,8 @@ TEST(StackLayout, offers_length_from_the_least_flexible_child_to_the_most)
          {96, 30},
          {{0, 0, 84, 30}, {84, 0, 12, 15}}},
         {"equally flexible children share in order",
-         HStack(VerticalAlignment::top, 0, {View(Color::srgb(0)), View(Color::srgb(0)), View(Color::srgb(0))}),
+         HStack(VerticalAlignment::top, 0,
+                {View(Color::srgb(0)), View(Color::srgb(0)), View(Color::srgb(0))}),
          {90.0, 10.0},
          {90, 10},
          {{0, 0, 30, 10}, {30, 0, 30, 10}, {60, 0, 30, 10}}},
@@ -113,14 +118,40 @@ TEST(StackLayout, aligns_children_across_its_axis)
     auto column = [](HorizontalAlignment alignment) {
         return VStack(alignment, 0, {block(40, 10), block(20, 10)});
     };
-    auto row = [](VerticalAlignment alignment) { return HStack(alignment, 0, {block(10, 40), block(10, 20)}); };
+    auto row = [](VerticalAlignment alignment) {
+        return HStack(alignment, 0, {block(10, 40), block(10, 20)});
+    };
     check({
-        {"leading", column(HorizontalAlignment::leading), {100.0, 100.0}, {40, 20}, {{0, 0, 40, 10}, {0, 10, 20, 10}}},
-        {"centre", column(HorizontalAlignment::center), {100.0, 100.0}, {40, 20}, {{0, 0, 40, 10}, {10, 10, 20, 10}}},
-        {"trailing", column(HorizontalAlignment::trailing), {100.0, 100.0}, {40, 20}, {{0, 0, 40, 10}, {20, 10, 20, 10}}},
-        {"top", row(VerticalAlignment::top), {100.0, 100.0}, {20, 40}, {{0, 0, 10, 40}, {10, 0, 10, 20}}},
-        {"centre", row(VerticalAlignment::center), {100.0, 100.0}, {20, 40}, {{0, 0, 10, 40}, {10, 10, 10, 20}}},
-        {"bottom", row(VerticalAlignment::bottom), {100.0, 100.0}, {20, 40}, {{0, 0, 10, 40}, {10, 20, 10, 20}}},
+        {"leading",
+         column(HorizontalAlignment::leading),
+         {100.0, 100.0},
+         {40, 20},
+         {{0, 0, 40, 10}, {0, 10, 20, 10}}},
+        {"centre",
+         column(HorizontalAlignment::center),
+         {100.0, 100.0},
+         {40, 20},
+         {{0, 0, 40, 10}, {10, 10, 20, 10}}},
+        {"trailing",
+         column(HorizontalAlignment::trailing),
+         {100.0, 100.0},
+         {40, 20},
+         {{0, 0, 40, 10}, {20, 10, 20, 10}}},
+        {"top",
+         row(VerticalAlignment::top),
+         {100.0, 100.0},
+         {20, 40},
+         {{0, 0, 10, 40}, {10, 0, 10, 20}}},
+        {"centre",
+         row(VerticalAlignment::center),
+         {100.0, 100.0},
+         {20, 40},
+         {{0, 0, 10, 40}, {10, 10, 10, 20}}},
+        {"bottom",
+         row(VerticalAlignment::bottom),
+         {100.0, 100.0},
+         {20, 40},
+         {{0, 0, 10, 40}, {10, 20, 10, 20}}},
     });
 }
 
@@ -132,7 +163,11 @@ TEST(StackLayout, answers_ideal_sizes_to_an_unspecified_proposal)
          ProposedSize::unspecified(),
          {24, 37},
          {{0, 0, 0, 12}, {0, 17, 24, 15}, {0, 37, 0, 0}}},
-        {"an empty stack takes nothing", VStack(HorizontalAlignment::leading, 5, {}), {50.0, 50.0}, {0, 0}, {}},
+        {"an empty stack takes nothing",
+         VStack(HorizontalAlignment::leading, 5, {}),
+         {50.0, 50.0},
+         {0, 0},
+         {}},
     });
 }
 
@@ -141,13 +176,15 @@ TEST(StackLayout, lists_and_conditionals_add_only_their_own_children)
     const std::vector<int> heights{10, 20};
     check({
         {"a branch not taken adds no spacing",
-         VStack(HorizontalAlignment::leading, 10, {block(5, 10), If(false, block(5, 10)), block(5, 10)}),
+         VStack(HorizontalAlignment::leading, 10,
+                {block(5, 10), If(false, block(5, 10)), block(5, 10)}),
          {50.0, 100.0},
          {5, 30},
          {{0, 0, 5, 10}, {0, 20, 5, 10}}},
         {"a taken branch and a list join the stack one by one",
          VStack(HorizontalAlignment::leading, 10,
-                {If(true, [] { return block(5, 10); }), ForEach(heights, [](int height) { return block(5, height); })}),
+                {If(true, [] { return block(5, 10); }),
+                 ForEach(heights, [](int height) { return block(5, height); })}),
          {50.0, 100.0},
          {5, 60},
          {{0, 0, 5, 10}, {0, 20, 5, 10}, {0, 40, 5, 20}}},
@@ -157,9 +194,15 @@ TEST(StackLayout, lists_and_conditionals_add_only_their_own_children)
 TEST(StackLayout, a_divider_is_a_line_across_its_stack)
 {
     check({
-        {"in a column", VStack(HorizontalAlignment::leading, 0, {block(10, 10), Divider()}), {80.0, 50.0}, {80, 11},
+        {"in a column",
+         VStack(HorizontalAlignment::leading, 0, {block(10, 10), Divider()}),
+         {80.0, 50.0},
+         {80, 11},
          {{0, 0, 10, 10}, {0, 10, 80, 1}}},
-        {"in a row", HStack(VerticalAlignment::top, 0, {block(10, 10), Divider()}), {50.0, 30.0}, {11, 30},
+        {"in a row",
+         HStack(VerticalAlignment::top, 0, {block(10, 10), Divider()}),
+         {50.0, 30.0},
+         {11, 30},
          {{0, 0, 10, 10}, {10, 0, 1, 30}}},
     });
 }

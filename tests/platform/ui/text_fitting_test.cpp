@@ -16,7 +16,8 @@ const Font body = Font::system(12, Font::Weight::medium);
 
 class RealFonts : public ::testing::Test {
 protected:
-    TextFit fit(std::string_view text, ProposedSize proposal, TextLimits limits = {}, Font font = body)
+    TextFit fit(std::string_view text, ProposedSize proposal, TextLimits limits = {},
+                Font font = body)
     {
         return fitText(measurer, text, font, proposal, limits);
     }
@@ -106,8 +107,11 @@ TEST_F(RealFonts, monospaced_digits_give_every_digit_the_same_advance)
     const Font tabular = Font::system(20, Font::Weight::semibold).withMonospacedDigit();
     EXPECT_NEAR(fit("1111", ProposedSize::unspecified(), {}, tabular).size.width,
                 fit("0000", ProposedSize::unspecified(), {}, tabular).size.width, 0.01);
-    EXPECT_LT(fit("1111", ProposedSize::unspecified(), {}, Font::system(20, Font::Weight::semibold)).size.width,
-              fit("0000", ProposedSize::unspecified(), {}, Font::system(20, Font::Weight::semibold)).size.width - 1);
+    EXPECT_LT(fit("1111", ProposedSize::unspecified(), {}, Font::system(20, Font::Weight::semibold))
+                  .size.width,
+              fit("0000", ProposedSize::unspecified(), {}, Font::system(20, Font::Weight::semibold))
+                      .size.width -
+                  1);
 }
 
 TEST_F(RealFonts, symbols_take_a_square_of_their_point_size)

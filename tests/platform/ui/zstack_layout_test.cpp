@@ -14,7 +14,8 @@ TEST(ZStackLayout, answers_the_union_of_its_aligned_children)
     expectFrame(at(centred, {0}).frame, {0, 5, 30, 10});
     expectFrame(at(centred, {1}).frame, {10, 0, 10, 20});
 
-    const auto topLeading = placed(ZStack(Alignment::topLeading, {block(30, 10), block(10, 20)}), Size{100, 100});
+    const auto topLeading =
+        placed(ZStack(Alignment::topLeading, {block(30, 10), block(10, 20)}), Size{100, 100});
     expectFrame(at(topLeading, {0}).frame, {0, 0, 30, 10});
     expectFrame(at(topLeading, {1}).frame, {0, 0, 10, 20});
 }
