@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 
 namespace tavrin::fuzzing {
 
@@ -18,7 +19,11 @@ class PlistScene {
 public:
     PlistScene()
     {
-        auto pattern = (std::filesystem::temp_directory_path() / "tavrin-fuzz-plist-XXXXXX").string();
+        // Memory where there is some: the plist is rewritten for every input,
+        // and on a disk each rewrite of a truncated file is flushed.
+        std::filesystem::path base = ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
+                                                                     : std::filesystem::temp_directory_path();
+        auto pattern = (base / "tavrin-fuzz-plist-XXXXXX").string();
         if (::mkdtemp(pattern.data()))
             m_root = pattern;
         for (const char* directory : {"bundle", "data/group.example", "data/a/b", "outside"})

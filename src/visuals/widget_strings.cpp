@@ -82,7 +82,10 @@ bool isSafeFormat(std::string_view format, std::size_t argumentCount)
             return false;
         if (position < format.size() && format[position] == '.') {
             ++position;
-            if (!number(format, position, largestField))
+            // At precision zero printf writes no digit for a zero, which fmt
+            // does not reproduce.
+            auto precision = number(format, position, largestField);
+            if (!precision || *precision == 0)
                 return false;
         }
         if (format.substr(position, 2) == "ll")

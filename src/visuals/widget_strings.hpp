@@ -39,9 +39,9 @@ std::string minutes(std::int64_t value, std::int64_t target,
 
 // A printf format with integer arguments, as a translation gives it. Only what
 // formats each argument whole is accepted: "%%" and conversions d or i with the
-// flags "-+ 0", a width and a precision of at most 64, the length l, ll or j,
-// and either all or none of the conversions positional ("%2$lld"), naming only
-// arguments that exist. None for anything else.
+// flags "-+ 0", a width of at most 64, a precision of 1 to 64, the length l,
+// ll or j, and either all or none of the conversions positional ("%2$lld"),
+// naming only arguments that exist. None for anything else.
 std::optional<std::string> formatted(std::string_view format,
                                      std::span<const std::int64_t> arguments);
 
