@@ -42,7 +42,8 @@ struct ContainerWatcher::Monitors {
     static GFileMonitor* watch(const std::filesystem::path& directory, Monitors* self)
     {
         GFile* file = g_file_new_for_path(directory.c_str());
-        GFileMonitor* monitor = g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+        GFileMonitor* monitor =
+            g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
         g_object_unref(file);
         if (monitor)
             g_signal_connect(monitor, "changed", G_CALLBACK(&Monitors::changed), self);
@@ -93,17 +94,21 @@ struct ContainerWatcher::Monitors {
         return same;
     }
 
-    static void changed(GFileMonitor* monitor, GFile* file, GFile* otherFile, GFileMonitorEvent event, gpointer data)
+    static void changed(GFileMonitor* monitor, GFile* file, GFile* otherFile,
+                        GFileMonitorEvent event, gpointer data)
     {
         auto* self = static_cast<Monitors*>(data);
         if (monitor == self->containerMonitor) {
             // The snapshot is replaced by a rename, which arrives as a move
             // onto its name; anything else in the container is not ours.
-            const bool queue = names(file, pendingActionsDirectoryName) || names(otherFile, pendingActionsDirectoryName);
-            const bool snapshot = names(file, snapshotFileName) || names(otherFile, snapshotFileName);
+            const bool queue = names(file, pendingActionsDirectoryName) ||
+                               names(otherFile, pendingActionsDirectoryName);
+            const bool snapshot =
+                names(file, snapshotFileName) || names(otherFile, snapshotFileName);
             if (!queue && !snapshot)
                 return;
-            if (queue && event != G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT && event != G_FILE_MONITOR_EVENT_CHANGED)
+            if (queue && event != G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT &&
+                event != G_FILE_MONITOR_EVENT_CHANGED)
                 self->watchQueue();
         } else if (event == G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT) {
             // A new queue file already showed itself by its creation or move.
@@ -116,7 +121,8 @@ struct ContainerWatcher::Monitors {
     {
         if (settleTimer != 0)
             g_source_remove(settleTimer);
-        settleTimer = g_timeout_add(static_cast<guint>(settleTime.count()), &Monitors::settled, this);
+        settleTimer =
+            g_timeout_add(static_cast<guint>(settleTime.count()), &Monitors::settled, this);
     }
 
     static gboolean settled(gpointer data)

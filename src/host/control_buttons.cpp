@@ -81,11 +81,13 @@ void ControlButtons::update(const std::vector<ui::ButtonPlacement>& placements, 
         const double left = std::round(frame.x * zoom);
         const double top = std::round(frame.y * zoom);
         gtk_fixed_move(GTK_FIXED(m_layer), control.button, left, top);
-        gtk_widget_set_size_request(control.button, int(std::round((frame.x + frame.width) * zoom) - left),
+        gtk_widget_set_size_request(control.button,
+                                    int(std::round((frame.x + frame.width) * zoom) - left),
                                     int(std::round((frame.y + frame.height) * zoom) - top));
-        const std::string label = placement.accessibilityLabel.value_or(placement.action.intentName);
-        gtk_accessible_update_property(GTK_ACCESSIBLE(control.button), GTK_ACCESSIBLE_PROPERTY_LABEL, label.c_str(),
-                                       -1);
+        const std::string label =
+            placement.accessibilityLabel.value_or(placement.action.intentName);
+        gtk_accessible_update_property(GTK_ACCESSIBLE(control.button),
+                                       GTK_ACCESSIBLE_PROPERTY_LABEL, label.c_str(), -1);
         // The focus chain follows the children's order, which follows the drawing's.
         gtk_widget_insert_after(control.button, m_layer, previous);
         previous = control.button;

@@ -51,8 +51,8 @@ struct DesktopAppearance::Sources {
         gboolean prefersDark = FALSE;
         gchar* themeName = nullptr;
         if (settings)
-            g_object_get(settings, "gtk-application-prefer-dark-theme", &prefersDark, "gtk-theme-name", &themeName,
-                         nullptr);
+            g_object_get(settings, "gtk-application-prefer-dark-theme", &prefersDark,
+                         "gtk-theme-name", &themeName, nullptr);
         const std::string theme = themeName ? themeName : "";
         g_free(themeName);
         return preferredAppearance(portalColorScheme, prefersDark, theme);
@@ -67,10 +67,13 @@ struct DesktopAppearance::Sources {
         onChange(appearance);
     }
 
-    static void settingChanged(GObject*, GParamSpec*, gpointer data) { static_cast<Sources*>(data)->update(); }
+    static void settingChanged(GObject*, GParamSpec*, gpointer data)
+    {
+        static_cast<Sources*>(data)->update();
+    }
 
-    static void portalSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                             GVariant* parameters, gpointer data)
+    static void portalSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                             const gchar*, GVariant* parameters, gpointer data)
     {
         if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)")))
             return;
@@ -105,14 +108,15 @@ struct DesktopAppearance::Sources {
         bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
         if (!bus)
             return;
-        subscription = g_dbus_connection_signal_subscribe(bus, portalName, settingsInterface, "SettingChanged",
-                                                          portalPath, appearanceNamespace, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                          &Sources::portalSignal, this, nullptr);
+        subscription = g_dbus_connection_signal_subscribe(
+            bus, portalName, settingsInterface, "SettingChanged", portalPath, appearanceNamespace,
+            G_DBUS_SIGNAL_FLAGS_NONE, &Sources::portalSignal, this, nullptr);
         // Asked without waiting: the window shows at once in GTK's idea of the
         // preference and turns if the portal says otherwise.
         g_dbus_connection_call(bus, portalName, portalPath, settingsInterface, "Read",
-                               g_variant_new("(ss)", appearanceNamespace, colorSchemeKey), G_VARIANT_TYPE("(v)"),
-                               G_DBUS_CALL_FLAGS_NONE, 5000, cancellable, &Sources::portalAnswered, this);
+                               g_variant_new("(ss)", appearanceNamespace, colorSchemeKey),
+                               G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 5000, cancellable,
+                               &Sources::portalAnswered, this);
     }
 };
 
@@ -124,8 +128,8 @@ DesktopAppearance::DesktopAppearance(std::function<void(ui::Appearance)> onChang
     if (m_sources->settings) {
         g_signal_connect(m_sources->settings, "notify::gtk-application-prefer-dark-theme",
                          G_CALLBACK(&Sources::settingChanged), m_sources.get());
-        g_signal_connect(m_sources->settings, "notify::gtk-theme-name", G_CALLBACK(&Sources::settingChanged),
-                         m_sources.get());
+        g_signal_connect(m_sources->settings, "notify::gtk-theme-name",
+                         G_CALLBACK(&Sources::settingChanged), m_sources.get());
     }
     m_sources->appearance = m_sources->evaluate();
     m_sources->askPortal();
@@ -143,6 +147,9 @@ DesktopAppearance::~DesktopAppearance()
     }
 }
 
-ui::Appearance DesktopAppearance::current() const { return m_sources->appearance; }
+ui::Appearance DesktopAppearance::current() const
+{
+    return m_sources->appearance;
+}
 
 } // namespace tavrin::host

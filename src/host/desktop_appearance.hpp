@@ -7,9 +7,9 @@
 
 namespace tavrin::host {
 
-// Follows the desktop's light or dark preference (`preferredAppearance`) live on the main context: the portal's
-// SettingChanged signal and GTK's settings both lead to `onChange` with the
-// new appearance whenever it differs. Needs GTK to be initialised.
+// Follows the desktop's light or dark preference (`preferredAppearance`) live on the main context:
+// the portal's SettingChanged signal and GTK's settings both lead to `onChange` with the new
+// appearance whenever it differs. Needs GTK to be initialised.
 class DesktopAppearance {
 public:
     explicit DesktopAppearance(std::function<void(ui::Appearance)> onChange);

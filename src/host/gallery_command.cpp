@@ -29,8 +29,8 @@ std::optional<double> scaleNamed(std::string_view text)
 {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value < smallestScale || value > largestScale)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || value < smallestScale || value > largestScale)
         return std::nullopt;
     return value;
 }
@@ -38,13 +38,20 @@ std::optional<double> scaleNamed(std::string_view text)
 std::string_view familyFileName(WidgetFamily family)
 {
     switch (family) {
-    case WidgetFamily::systemSmall: return "small";
-    case WidgetFamily::systemMedium: return "medium";
-    case WidgetFamily::systemLarge: return "large";
-    case WidgetFamily::systemExtraLarge: return "extra-large";
-    case WidgetFamily::accessoryCircular: return "accessory-circular";
-    case WidgetFamily::accessoryRectangular: return "accessory-rectangular";
-    case WidgetFamily::accessoryInline: return "accessory-inline";
+    case WidgetFamily::systemSmall:
+        return "small";
+    case WidgetFamily::systemMedium:
+        return "medium";
+    case WidgetFamily::systemLarge:
+        return "large";
+    case WidgetFamily::systemExtraLarge:
+        return "extra-large";
+    case WidgetFamily::accessoryCircular:
+        return "accessory-circular";
+    case WidgetFamily::accessoryRectangular:
+        return "accessory-rectangular";
+    case WidgetFamily::accessoryInline:
+        return "accessory-inline";
     }
     return "small";
 }
@@ -56,7 +63,8 @@ int runGallery(std::span<const std::string> rawArguments)
         return reportUsageError(galleryCommand(), error->message);
     auto& arguments = std::get<ParsedArguments>(parsed);
     if (!arguments.operands.empty())
-        return reportUsageError(galleryCommand(), fmt::format("unexpected argument \"{}\"", arguments.operands.front()));
+        return reportUsageError(galleryCommand(), fmt::format("unexpected argument \"{}\"",
+                                                              arguments.operands.front()));
     auto out = arguments.value(outOption.name);
     if (!out || out->empty())
         return reportUsageError(galleryCommand(), "--out DIR is required");
@@ -64,21 +72,25 @@ int runGallery(std::span<const std::string> rawArguments)
     if (auto text = arguments.value(scaleOption.name)) {
         auto given = scaleNamed(*text);
         if (!given)
-            return reportUsageError(galleryCommand(), fmt::format("--scale \"{}\" is not a number from {} to {}",
-                                                                  *text, smallestScale, largestScale));
+            return reportUsageError(galleryCommand(),
+                                    fmt::format("--scale \"{}\" is not a number from {} to {}",
+                                                *text, smallestScale, largestScale));
         scale = *given;
     }
 
     const std::filesystem::path directory(*out);
     if (auto failure = createDirectories(directory)) {
-        reportError(galleryCommand(), fmt::format("cannot make {}: {}", directory.string(), failure->description));
+        reportError(galleryCommand(),
+                    fmt::format("cannot make {}: {}", directory.string(), failure->description));
         return exitFailure;
     }
 
     const auto configuration = bundledConfiguration();
     const auto localization = WidgetStrings::Localization::current();
-    GalleryPage page{localization.language, WidgetStrings::localized(configuration.displayName().key, localization),
-                     WidgetStrings::localized(configuration.descriptionText().key, localization), {}};
+    GalleryPage page{localization.language,
+                     WidgetStrings::localized(configuration.displayName().key, localization),
+                     WidgetStrings::localized(configuration.descriptionText().key, localization),
+                     {}};
     for (const WidgetFamily family : configuration.families()) {
         // The gallery asks as the platform's does: a snapshot request in a
         // preview, which reads nothing from the container.
@@ -102,7 +114,8 @@ int runGallery(std::span<const std::string> rawArguments)
             options.appearance = appearance;
             options.scale = scale;
             if (auto failure = ui::render(layout, options, directory / file)) {
-                reportError(galleryCommand(), fmt::format("cannot write a preview: {}", failure->description));
+                reportError(galleryCommand(),
+                            fmt::format("cannot write a preview: {}", failure->description));
                 return exitFailure;
             }
         }
@@ -113,7 +126,8 @@ int runGallery(std::span<const std::string> rawArguments)
                                          std::pair{"gallery.json", galleryJson(page)}}) {
         if (auto failure = writeFileAtomically(directory, file, contents)) {
             reportError(galleryCommand(),
-                        fmt::format("cannot write {}: {}", (directory / file).string(), failure->description));
+                        fmt::format("cannot write {}: {}", (directory / file).string(),
+                                    failure->description));
             return exitFailure;
         }
     }
@@ -129,7 +143,8 @@ const Command& galleryCommand()
         "gallery",
         "gallery --out DIR [--scale N]",
         "Write the widget gallery's previews",
-        "Writes what the widget gallery shows into DIR: the widget's localised name and description\n"
+        "Writes what the widget gallery shows into DIR: the widget's localised name and "
+        "description\n"
         "and a preview of each family it offers, in order, in the light and the dark appearance:\n"
         "small-light.png, small-dark.png, medium-light.png, ..., with index.html to look at them\n"
         "and gallery.json for programs. The previews show the sample snapshot, as the platform's\n"
@@ -138,7 +153,8 @@ const Command& galleryCommand()
         "  --out DIR    where to write; made when missing, files in it are replaced\n"
         "  --scale N    pixels per point of the pictures, from 0.25 to 8 (default 2)\n"
         "  --help       show this help\n\n"
-        "Exit status: 0 when everything is written, 1 when something cannot be, 2 for a usage error.\n",
+        "Exit status: 0 when everything is written, 1 when something cannot be, 2 for a usage "
+        "error.\n",
         &runGallery,
     };
     return command;

@@ -15,12 +15,23 @@ std::string escaped(std::string_view text)
     result.reserve(text.size());
     for (const char character : text) {
         switch (character) {
-        case '&': result += "&amp;"; break;
-        case '<': result += "&lt;"; break;
-        case '>': result += "&gt;"; break;
-        case '"': result += "&quot;"; break;
-        case '\'': result += "&#39;"; break;
-        default: result += character;
+        case '&':
+            result += "&amp;";
+            break;
+        case '<':
+            result += "&lt;";
+            break;
+        case '>':
+            result += "&gt;";
+            break;
+        case '"':
+            result += "&quot;";
+            break;
+        case '\'':
+            result += "&#39;";
+            break;
+        default:
+            result += character;
         }
     }
     return result;
@@ -41,8 +52,8 @@ std::string escapedFileName(std::string_view name)
 
 std::string picture(const std::string& file, const ui::Size& size, std::string_view alternative)
 {
-    return fmt::format("<img src=\"{}\" width=\"{}\" height=\"{}\" alt=\"{}\">", escapedFileName(file), size.width,
-                       size.height, escaped(alternative));
+    return fmt::format("<img src=\"{}\" width=\"{}\" height=\"{}\" alt=\"{}\">",
+                       escapedFileName(file), size.width, size.height, escaped(alternative));
 }
 
 } // namespace
@@ -50,12 +61,15 @@ std::string picture(const std::string& file, const ui::Size& size, std::string_v
 std::string galleryHtml(const GalleryPage& page)
 {
     std::string html = fmt::format(
-        "<!DOCTYPE html>\n<html lang=\"{}\">\n<head>\n<meta charset=\"utf-8\">\n<title>{}</title>\n<style>\n"
-        "body {{ font-family: Inter, system-ui, sans-serif; background: #8E8E93; color: #FFFFFF; margin: 32px; }}\n"
+        "<!DOCTYPE html>\n<html lang=\"{}\">\n<head>\n<meta "
+        "charset=\"utf-8\">\n<title>{}</title>\n<style>\n"
+        "body {{ font-family: Inter, system-ui, sans-serif; background: #8E8E93; color: #FFFFFF; "
+        "margin: 32px; }}\n"
         "figure {{ display: inline-block; margin: 0 32px 32px 0; vertical-align: top; }}\n"
         "img {{ border-radius: 22px; margin-right: 16px; }}\n"
         "</style>\n</head>\n<body>\n<h1>{}</h1>\n<p>{}</p>\n",
-        escaped(page.language), escaped(page.displayName), escaped(page.displayName), escaped(page.description));
+        escaped(page.language), escaped(page.displayName), escaped(page.displayName),
+        escaped(page.description));
     for (const auto& preview : page.previews) {
         html += fmt::format("<figure>\n{}\n{}\n<figcaption>{}</figcaption>\n</figure>\n",
                             picture(preview.lightFile, preview.size, preview.family + ", light"),

@@ -20,8 +20,8 @@ constexpr OptionSpec appearanceOption{"--appearance", true};
 constexpr OptionSpec scaleOption{"--scale", true};
 constexpr OptionSpec noWatchOption{"--no-watch", false};
 constexpr OptionSpec traceOption{"--trace", false};
-constexpr OptionSpec hostOptions[] = {familyOption, appearanceOption, scaleOption, containerOption, noWatchOption,
-                                      traceOption};
+constexpr OptionSpec hostOptions[] = {familyOption,    appearanceOption, scaleOption,
+                                      containerOption, noWatchOption,    traceOption};
 
 constexpr double smallestScale = 0.25;
 constexpr double largestScale = 8;
@@ -41,8 +41,8 @@ std::optional<double> scaleNamed(std::string_view text)
 {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value < smallestScale || value > largestScale)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || value < smallestScale || value > largestScale)
         return std::nullopt;
     return value;
 }
@@ -54,15 +54,18 @@ int runHost(std::span<const std::string> rawArguments)
         return reportUsageError(hostCommand(), error->message);
     auto& arguments = std::get<ParsedArguments>(parsed);
     if (!arguments.operands.empty())
-        return reportUsageError(hostCommand(), fmt::format("unexpected argument \"{}\"", arguments.operands.front()));
+        return reportUsageError(
+            hostCommand(), fmt::format("unexpected argument \"{}\"", arguments.operands.front()));
 
     const auto configuration = bundledConfiguration();
     WidgetHostOptions options;
     options.family = configuration.families().front();
     if (auto name = arguments.value(familyOption.name)) {
         auto family = familyNamed(*name);
-        if (!family || std::ranges::find(configuration.families(), *family) == configuration.families().end())
-            return reportUsageError(hostCommand(), fmt::format("--family \"{}\" is not small, medium or large", *name));
+        if (!family ||
+            std::ranges::find(configuration.families(), *family) == configuration.families().end())
+            return reportUsageError(
+                hostCommand(), fmt::format("--family \"{}\" is not small, medium or large", *name));
         options.family = *family;
     }
     if (auto name = arguments.value(appearanceOption.name)) {
@@ -71,14 +74,16 @@ int runHost(std::span<const std::string> rawArguments)
         else if (*name == "dark")
             options.appearance = ui::Appearance::dark;
         else if (*name != "auto")
-            return reportUsageError(hostCommand(),
-                                    fmt::format("--appearance \"{}\" is not auto, light or dark", *name));
+            return reportUsageError(
+                hostCommand(),
+                fmt::format("--appearance \"{}\" is not auto, light or dark", *name));
     }
     if (auto text = arguments.value(scaleOption.name)) {
         auto scale = scaleNamed(*text);
         if (!scale)
-            return reportUsageError(hostCommand(), fmt::format("--scale \"{}\" is not a number from {} to {}", *text,
-                                                               smallestScale, largestScale));
+            return reportUsageError(hostCommand(),
+                                    fmt::format("--scale \"{}\" is not a number from {} to {}",
+                                                *text, smallestScale, largestScale));
         options.zoom = *scale;
     }
     options.fileManager = fileManagerFor(arguments);
@@ -87,7 +92,8 @@ int runHost(std::span<const std::string> rawArguments)
 
     g_set_prgname("tavrin-widget");
     if (!gtk_init_check()) {
-        reportError(hostCommand(), "cannot open a display; the commands render and gallery draw without one");
+        reportError(hostCommand(),
+                    "cannot open a display; the commands render and gallery draw without one");
         return exitUsage;
     }
     return runWidgetHost(configuration, options);
@@ -99,12 +105,17 @@ const Command& hostCommand()
 {
     static const Command command{
         "host",
-        "host [--family F] [--appearance auto|light|dark] [--scale S] [--container DIR] [--no-watch] [--trace]",
+        "host [--family F] [--appearance auto|light|dark] [--scale S] [--container DIR] "
+        "[--no-watch] [--trace]",
         "Show the live widget on the desktop",
-        "Shows the widget in a window of its own on the desktop, as the platform's widget host does:\n"
-        "it asks for a new timeline at start, when the shown snapshot expires, and whenever a reload\n"
-        "of the kind \"TavrinWidget\" is requested on the session bus (see `tavrin-widget reload`).\n"
-        "A click on a habit's control parks a press for the main application and shows it at once;\n"
+        "Shows the widget in a window of its own on the desktop, as the platform's widget host "
+        "does:\n"
+        "it asks for a new timeline at start, when the shown snapshot expires, and whenever a "
+        "reload\n"
+        "of the kind \"TavrinWidget\" is requested on the session bus (see `tavrin-widget "
+        "reload`).\n"
+        "A click on a habit's control parks a press for the main application and shows it at "
+        "once;\n"
         "a click anywhere else opens \"tavrin://open\" with the desktop's handler for the scheme.\n"
         "Tab moves between the controls, Space or Enter presses one. Drag the widget to move it;\n"
         "Ctrl+W closes it.\n\n"
@@ -114,7 +125,8 @@ const Command& hostCommand()
         "                     light or dark\n"
         "  --scale S          zoom, from 0.25 to 8 (default 1); the monitor's scale comes on top\n"
         "  --container DIR    use DIR as the shared container instead of the app group's\n"
-        "  --no-watch         do not reload when the container's files change; only the timeline's\n"
+        "  --no-watch         do not reload when the container's files change; only the "
+        "timeline's\n"
         "                     own schedule and reload requests refresh the widget\n"
         "  --trace            print the time from each click to its repainted frame\n",
         runHost,

@@ -32,7 +32,10 @@ IntentRunner::IntentRunner(FileManager fileManager)
 {
 }
 
-IntentRunner::~IntentRunner() { waitForRuns(); }
+IntentRunner::~IntentRunner()
+{
+    waitForRuns();
+}
 
 bool IntentRunner::run(const ui::ButtonAction& action)
 {
@@ -42,8 +45,8 @@ bool IntentRunner::run(const ui::ButtonAction& action)
     std::erase_if(m_runs, [](const std::future<IntentResult>& run) {
         return run.wait_for(std::chrono::seconds{0}) == std::future_status::ready;
     });
-    m_runs.push_back(intent->perform(
-        ToggleHabitIntent::Environment{PendingActionQueue(m_fileManager), widgetLog(), WidgetCenter::shared()}));
+    m_runs.push_back(intent->perform(ToggleHabitIntent::Environment{
+        PendingActionQueue(m_fileManager), widgetLog(), WidgetCenter::shared()}));
     return true;
 }
 

@@ -20,7 +20,8 @@ int runReload(std::span<const std::string> rawArguments)
         return reportUsageError(reloadCommand(), error->message);
     auto& arguments = std::get<ParsedArguments>(parsed);
     if (!arguments.operands.empty())
-        return reportUsageError(reloadCommand(), fmt::format("unexpected argument \"{}\"", arguments.operands.front()));
+        return reportUsageError(
+            reloadCommand(), fmt::format("unexpected argument \"{}\"", arguments.operands.front()));
 
     const std::string kind = arguments.value(kindOption.name).value_or(std::string(defaultKind));
     const auto outcome = emitReloadSignal(kind);
@@ -56,7 +57,8 @@ const Command& reloadCommand()
         "reload [--kind K]",
         "Ask every running widget host to request a new timeline",
         "Sends the signal ReloadTimelines(s kind) on the session bus, which every running widget\n"
-        "host receives; hosts reload only for their own kind. Prints how many hosts are listening,\n"
+        "host receives; hosts reload only for their own kind. Prints how many hosts are "
+        "listening,\n"
         "or that none is, and exits 0 either way; exits 1 only when the bus refuses the signal.\n\n"
         "Options:\n"
         "  --kind K  the widget kind to reload (default \"TavrinWidget\")\n",

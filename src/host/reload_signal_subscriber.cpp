@@ -16,8 +16,8 @@ struct ReloadSignalSubscriber::Connection {
     guint subscription = 0;
     guint ownership = 0;
 
-    static void received(GDBusConnection* bus, const gchar* sender, const gchar*, const gchar*, const gchar*,
-                         GVariant* parameters, gpointer data)
+    static void received(GDBusConnection* bus, const gchar* sender, const gchar*, const gchar*,
+                         const gchar*, GVariant* parameters, gpointer data)
     {
         auto* self = static_cast<Connection*>(data);
         // Our own presses already reloaded this window before they were sent.
@@ -39,23 +39,26 @@ ReloadSignalSubscriber::ReloadSignalSubscriber(ReloadHandler onReload)
     GError* error = nullptr;
     m_connection->bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!m_connection->bus) {
-        std::fprintf(stderr, "tavrin-widget host: no session bus, so reloads from outside do not reach this "
-                             "window (%s)\n",
-                     error->message);
+        std::fprintf(
+            stderr,
+            "tavrin-widget host: no session bus, so reloads from outside do not reach this "
+            "window (%s)\n",
+            error->message);
         g_error_free(error);
         return;
     }
     const auto& address = reloadSignalAddress();
     const std::string member(reloadSignalMember);
     m_connection->subscription = g_dbus_connection_signal_subscribe(
-        m_connection->bus, nullptr, address.interfaceName.c_str(), member.c_str(), address.objectPath.c_str(),
-        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::received, m_connection.get(), nullptr);
+        m_connection->bus, nullptr, address.interfaceName.c_str(), member.c_str(),
+        address.objectPath.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Connection::received,
+        m_connection.get(), nullptr);
     // Requested after the match rule on the same connection, so a counted
     // host is one that already hears the signal.
     const std::string name = hostBusName(address, static_cast<long>(::getpid()));
     m_connection->ownership = g_bus_own_name_on_connection(m_connection->bus, name.c_str(),
-                                                           G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr,
-                                                           nullptr, nullptr, nullptr);
+                                                           G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+                                                           nullptr, nullptr, nullptr, nullptr);
 }
 
 ReloadSignalSubscriber::~ReloadSignalSubscriber()

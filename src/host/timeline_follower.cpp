@@ -21,8 +21,8 @@ std::chrono::milliseconds reloadCheckDelay(Date now, Date reloadDate)
     return std::min(remaining, longestSleep);
 }
 
-TimelineFollower::TimelineFollower(const Provider& provider, TimelineProviderContext context, std::string kind,
-                                   EntryHandler show, CurrentDate currentDate)
+TimelineFollower::TimelineFollower(const Provider& provider, TimelineProviderContext context,
+                                   std::string kind, EntryHandler show, CurrentDate currentDate)
     : m_provider(provider)
     , m_context(context)
     , m_kind(std::move(kind))
@@ -31,7 +31,10 @@ TimelineFollower::TimelineFollower(const Provider& provider, TimelineProviderCon
 {
 }
 
-TimelineFollower::~TimelineFollower() { cancelCheck(); }
+TimelineFollower::~TimelineFollower()
+{
+    cancelCheck();
+}
 
 void TimelineFollower::requestTimeline()
 {
@@ -59,8 +62,8 @@ void TimelineFollower::scheduleCheck()
     if (!m_reloadDate)
         return;
     const auto delay = reloadCheckDelay(m_currentDate(), *m_reloadDate);
-    m_timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), &TimelineFollower::checkDue,
-                                 this, nullptr);
+    m_timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
+                                 &TimelineFollower::checkDue, this, nullptr);
 }
 
 void TimelineFollower::cancelCheck()

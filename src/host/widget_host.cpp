@@ -26,16 +26,20 @@ namespace {
 std::string windowTitle(WidgetFamily family)
 {
     switch (family) {
-    case WidgetFamily::systemMedium: return "Tavrin Widget (medium)";
-    case WidgetFamily::systemLarge: return "Tavrin Widget (large)";
-    default: return "Tavrin Widget (small)";
+    case WidgetFamily::systemMedium:
+        return "Tavrin Widget (medium)";
+    case WidgetFamily::systemLarge:
+        return "Tavrin Widget (large)";
+    default:
+        return "Tavrin Widget (small)";
     }
 }
 
 // Everything one running host holds, on the main context.
 class Host {
 public:
-    Host(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options, GMainLoop* loop)
+    Host(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options,
+         GMainLoop* loop)
         : m_configuration(configuration.withProvider(TavrinWidgetProvider(options.fileManager)))
         , m_options(options)
         , m_loop(loop)
@@ -48,19 +52,21 @@ public:
         const ui::Appearance appearance = options.appearance.value_or(
             m_desktopAppearance ? m_desktopAppearance->current() : ui::Appearance::light);
 
-        m_window = std::make_unique<WidgetWindow>(m_size, options.zoom, windowTitle(options.family), appearance,
-                                                  WidgetWindow::Handlers{
-                                                      [this](const ui::ButtonAction& action) { press(action); },
-                                                      [](const std::string& url) { openURL(url); },
-                                                      [this] { g_main_loop_quit(m_loop); },
-                                                      [this] { framePainted(); },
-                                                  });
+        m_window = std::make_unique<WidgetWindow>(
+            m_size, options.zoom, windowTitle(options.family), appearance,
+            WidgetWindow::Handlers{
+                [this](const ui::ButtonAction& action) { press(action); },
+                [](const std::string& url) { openURL(url); },
+                [this] { g_main_loop_quit(m_loop); },
+                [this] { framePainted(); },
+            });
 
         TimelineProviderContext context;
         context.family = options.family;
         context.displaySize = {m_size.width, m_size.height};
-        m_follower = std::make_unique<TimelineFollower>(m_configuration.provider(), context, m_configuration.kind(),
-                                                        [this](const TavrinWidgetEntry& entry) { show(entry); });
+        m_follower = std::make_unique<TimelineFollower>(
+            m_configuration.provider(), context, m_configuration.kind(),
+            [this](const TavrinWidgetEntry& entry) { show(entry); });
 
         m_subscriber = std::make_unique<ReloadSignalSubscriber>(
             [this](std::string_view kind) { m_follower->reloadTimelines(kind); });
@@ -68,14 +74,17 @@ public:
         // other hosts hear it on the bus at once, this one on its main context.
         WidgetCenter::shared().setReloadSink([this](std::string_view kind) {
             m_subscriber->broadcast(kind);
-            g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, &Host::reloadOnMainContext,
-                                       new ReloadRequest{this, std::string(kind)},
-                                       [](gpointer request) { delete static_cast<ReloadRequest*>(request); });
+            g_main_context_invoke_full(
+                nullptr, G_PRIORITY_DEFAULT, &Host::reloadOnMainContext,
+                new ReloadRequest{this, std::string(kind)},
+                [](gpointer request) { delete static_cast<ReloadRequest*>(request); });
         });
 
         if (options.watchContainer) {
             m_watcher = std::make_unique<ContainerWatcher>(
-                [fileManager = options.fileManager] { return fileManager.containerURL(appGroupIdentifier()); },
+                [fileManager = options.fileManager] {
+                    return fileManager.containerURL(appGroupIdentifier());
+                },
                 [this] { m_follower->requestTimeline(); });
         }
     }
@@ -114,7 +123,8 @@ private:
     {
         ui::Environment environment;
         environment.widgetFamily = m_options.family;
-        m_window->show(ui::layout(m_configuration.hostedContent(entry), m_size, environment, m_measurer));
+        m_window->show(
+            ui::layout(m_configuration.hostedContent(entry), m_size, environment, m_measurer));
     }
 
     void press(const ui::ButtonAction& action)
@@ -122,14 +132,16 @@ private:
         if (m_options.traceLatency)
             m_pressTime = g_get_monotonic_time();
         if (!m_runner.run(action))
-            std::fprintf(stderr, "tavrin-widget host: no intent named \"%s\"\n", action.intentName.c_str());
+            std::fprintf(stderr, "tavrin-widget host: no intent named \"%s\"\n",
+                         action.intentName.c_str());
     }
 
     void framePainted()
     {
         if (!m_pressTime)
             return;
-        std::printf("click-to-repaint %.3f ms\n", double(g_get_monotonic_time() - *m_pressTime) / 1000.0);
+        std::printf("click-to-repaint %.3f ms\n",
+                    double(g_get_monotonic_time() - *m_pressTime) / 1000.0);
         std::fflush(stdout);
         m_pressTime.reset();
     }
@@ -138,9 +150,10 @@ private:
     // never runs a command.
     static void openURL(const std::string& url)
     {
-        GdkAppLaunchContext* context = gdk_display_get_app_launch_context(gdk_display_get_default());
-        g_app_info_launch_default_for_uri_async(url.c_str(), G_APP_LAUNCH_CONTEXT(context), nullptr, &Host::opened,
-                                                new std::string(url));
+        GdkAppLaunchContext* context =
+            gdk_display_get_app_launch_context(gdk_display_get_default());
+        g_app_info_launch_default_for_uri_async(url.c_str(), G_APP_LAUNCH_CONTEXT(context), nullptr,
+                                                &Host::opened, new std::string(url));
         g_object_unref(context);
     }
 
@@ -149,7 +162,8 @@ private:
         std::unique_ptr<std::string> url(static_cast<std::string*>(data));
         GError* error = nullptr;
         if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
-            std::fprintf(stderr, "tavrin-widget host: cannot open %s: %s\n", url->c_str(), error->message);
+            std::fprintf(stderr, "tavrin-widget host: cannot open %s: %s\n", url->c_str(),
+                         error->message);
             g_error_free(error);
         }
     }

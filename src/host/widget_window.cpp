@@ -1,12 +1,13 @@
 #include "host/widget_window.hpp"
 
 #include "platform/ui/hit_test.hpp"
-#include "platform/ui/painter.hpp"
+#include "platform/ui/render.hpp"
 #include "platform/ui/shape.hpp"
 #include "platform/ui/shape_path.hpp"
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin::host {
@@ -29,7 +30,8 @@ void installStyleSheet()
     static const bool installed = [] {
         GtkCssProvider* provider = gtk_css_provider_new();
         gtk_css_provider_load_from_data(provider, styleSheet, -1);
-        gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(provider),
+        gtk_style_context_add_provider_for_display(gdk_display_get_default(),
+                                                   GTK_STYLE_PROVIDER(provider),
                                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
         g_object_unref(provider);
         return true;
@@ -56,16 +58,38 @@ struct WidgetWindow::Widgets {
     GdkFrameClock* frameClock = nullptr;
     bool moving = false;
 
-    static void draw(GtkDrawingArea*, cairo_t* context, int, int, gpointer data)
+    // Rasterised by the toolkit at the monitor's full resolution, exactly as
+    // `render` draws at that scale, then handed to GTK at its device scale.
+    static void draw(GtkDrawingArea* area, cairo_t* context, int, int, gpointer data)
     {
         auto* self = static_cast<Widgets*>(data);
+        self->drawnGeneration = self->shownGeneration;
+        if (!self->layout)
+            return;
+        const int monitorScale = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(area)));
+        auto image = std::make_unique<ui::RasterImage>(
+            ui::rasterize(*self->layout, self->appearance, self->zoom * monitorScale));
+        if (image->pixels.empty())
+            return;
+        cairo_surface_t* picture = cairo_image_surface_create_for_data(
+            image->pixels.data(), CAIRO_FORMAT_ARGB32, image->width, image->height, image->stride);
+        // GTK records the drawing and replays it later: the pixels must live
+        // as long as the surface does.
+        static cairo_user_data_key_t pixelsKey;
+        cairo_surface_set_user_data(picture, &pixelsKey, image.release(), [](void* pixels) {
+            delete static_cast<ui::RasterImage*>(pixels);
+        });
+        cairo_surface_set_device_scale(picture, monitorScale, monitorScale);
+
+        cairo_save(context);
         cairo_scale(context, self->zoom, self->zoom);
         const ui::RoundedRectangle outline(widgetCornerRadius, ui::RoundedCornerStyle::continuous);
         ui::setShapePath(context, outline, {0, 0, self->size.width, self->size.height}, 0);
+        cairo_restore(context);
         cairo_clip(context);
-        if (self->layout)
-            ui::paint(*self->layout, self->appearance, context);
-        self->drawnGeneration = self->shownGeneration;
+        cairo_set_source_surface(context, picture, 0, 0);
+        cairo_paint(context);
+        cairo_surface_destroy(picture);
     }
 
     static void afterPaint(GdkFrameClock*, gpointer data)
@@ -105,7 +129,10 @@ struct WidgetWindow::Widgets {
             self->handlers.open(*target.url);
     }
 
-    static void dragBegan(GtkGestureDrag*, double, double, gpointer data) { static_cast<Widgets*>(data)->moving = false; }
+    static void dragBegan(GtkGestureDrag*, double, double, gpointer data)
+    {
+        static_cast<Widgets*>(data)->moving = false;
+    }
 
     // Past the drag threshold a press becomes a move of the window, which the
     // window manager carries out.
@@ -115,7 +142,8 @@ struct WidgetWindow::Widgets {
         if (self->moving)
             return;
         int threshold = 8;
-        g_object_get(gtk_widget_get_settings(self->area), "gtk-dnd-drag-threshold", &threshold, nullptr);
+        g_object_get(gtk_widget_get_settings(self->area), "gtk-dnd-drag-threshold", &threshold,
+                     nullptr);
         if (std::hypot(offsetX, offsetY) < threshold)
             return;
         self->moving = true;
@@ -125,10 +153,10 @@ struct WidgetWindow::Widgets {
         GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(self->window));
         GdkDevice* device = gtk_gesture_get_device(GTK_GESTURE(gesture));
         if (surface && device && GDK_IS_TOPLEVEL(surface))
-            gdk_toplevel_begin_move(GDK_TOPLEVEL(surface), device,
-                                    int(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture))),
-                                    startX, startY,
-                                    gtk_event_controller_get_current_event_time(GTK_EVENT_CONTROLLER(gesture)));
+            gdk_toplevel_begin_move(
+                GDK_TOPLEVEL(surface), device,
+                int(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture))), startX,
+                startY, gtk_event_controller_get_current_event_time(GTK_EVENT_CONTROLLER(gesture)));
         gtk_event_controller_reset(GTK_EVENT_CONTROLLER(self->click));
     }
 
@@ -144,8 +172,8 @@ struct WidgetWindow::Widgets {
     }
 };
 
-WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title, ui::Appearance appearance,
-                           Handlers handlers)
+WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
+                           ui::Appearance appearance, Handlers handlers)
     : m_widgets(std::make_unique<Widgets>())
 {
     installStyleSheet();
@@ -165,20 +193,22 @@ WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
     const int width = int(std::ceil(size.width * zoom));
     const int height = int(std::ceil(size.height * zoom));
     gtk_window_set_default_size(GTK_WINDOW(widgets.window), width, height);
-    g_signal_connect(widgets.window, "close-request", G_CALLBACK(&Widgets::closeRequested), m_widgets.get());
+    g_signal_connect(widgets.window, "close-request", G_CALLBACK(&Widgets::closeRequested),
+                     m_widgets.get());
 
     widgets.area = gtk_drawing_area_new();
     gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(widgets.area), width);
     gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(widgets.area), height);
-    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(widgets.area), &Widgets::draw, m_widgets.get(), nullptr);
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(widgets.area), &Widgets::draw, m_widgets.get(),
+                                   nullptr);
     g_signal_connect(widgets.area, "realize", G_CALLBACK(&Widgets::realized), m_widgets.get());
     g_signal_connect(widgets.area, "unrealize", G_CALLBACK(&Widgets::unrealized), m_widgets.get());
     // Moved to a monitor of another scale, the drawing is made again at its
     // resolution rather than stretched.
-    g_signal_connect(widgets.area, "notify::scale-factor", G_CALLBACK(+[](GtkWidget* area, GParamSpec*, gpointer) {
-                         gtk_widget_queue_draw(area);
-                     }),
-                     nullptr);
+    g_signal_connect(
+        widgets.area, "notify::scale-factor",
+        G_CALLBACK(+[](GtkWidget* area, GParamSpec*, gpointer) { gtk_widget_queue_draw(area); }),
+        nullptr);
 
     widgets.click = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(widgets.click), GDK_BUTTON_PRIMARY);
@@ -199,7 +229,9 @@ WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
     gtk_widget_add_controller(widgets.window, shortcuts);
 
     widgets.buttons = std::make_unique<ControlButtons>(
-        [handlers = &widgets.handlers](const ui::ButtonAction& action) { handlers->press(action); });
+        [handlers = &widgets.handlers](const ui::ButtonAction& action) {
+            handlers->press(action);
+        });
 
     GtkWidget* overlay = gtk_overlay_new();
     gtk_overlay_set_child(GTK_OVERLAY(overlay), widgets.area);
@@ -215,7 +247,10 @@ WidgetWindow::~WidgetWindow()
     g_object_unref(widgets.window);
 }
 
-void WidgetWindow::present() { gtk_window_present(GTK_WINDOW(m_widgets->window)); }
+void WidgetWindow::present()
+{
+    gtk_window_present(GTK_WINDOW(m_widgets->window));
+}
 
 void WidgetWindow::show(ui::LayoutResult layout)
 {

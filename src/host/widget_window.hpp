@@ -30,7 +30,8 @@ public:
 
     // `size` in points; `zoom` logical pixels per point. The monitor's own
     // scale comes on top and is painted at full resolution.
-    WidgetWindow(ui::Size size, double zoom, const std::string& title, ui::Appearance appearance, Handlers handlers);
+    WidgetWindow(ui::Size size, double zoom, const std::string& title, ui::Appearance appearance,
+                 Handlers handlers);
     ~WidgetWindow();
     WidgetWindow(const WidgetWindow&) = delete;
     WidgetWindow& operator=(const WidgetWindow&) = delete;

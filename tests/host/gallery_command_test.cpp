@@ -25,8 +25,10 @@ std::string contentsOf(const std::filesystem::path& path)
 std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& bytes)
 {
     auto number = [&](std::size_t offset) {
-        return std::uint32_t(std::uint8_t(bytes[offset])) << 24 | std::uint32_t(std::uint8_t(bytes[offset + 1])) << 16 |
-               std::uint32_t(std::uint8_t(bytes[offset + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[offset + 3]));
+        return std::uint32_t(std::uint8_t(bytes[offset])) << 24 |
+               std::uint32_t(std::uint8_t(bytes[offset + 1])) << 16 |
+               std::uint32_t(std::uint8_t(bytes[offset + 2])) << 8 |
+               std::uint32_t(std::uint8_t(bytes[offset + 3]));
     };
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
         return {0, 0};
@@ -39,7 +41,8 @@ TEST(GalleryCommand, writes_each_family_in_order_in_light_and_dark_with_a_page)
 {
     TemporaryDirectory directory;
     const auto out = directory / "gallery";
-    const auto result = runProcess(widgetProgram(), {"gallery", "--out", out.string()}, {"LANGUAGE=en"});
+    const auto result =
+        runProcess(widgetProgram(), {"gallery", "--out", out.string()}, {"LANGUAGE=en"});
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_EQ(result.standardOutput, (out / "index.html").string() + "\n");
 
@@ -60,8 +63,10 @@ TEST(GalleryCommand, writes_each_family_in_order_in_light_and_dark_with_a_page)
         EXPECT_EQ(pngSize(light), std::pair(expected[index].width, expected[index].height));
         EXPECT_EQ(pngSize(dark), pngSize(light));
         EXPECT_NE(light, dark);
-        EXPECT_NE(html.find("src=\"" + preview["light"].get<std::string>() + "\""), std::string::npos);
-        EXPECT_NE(html.find("src=\"" + preview["dark"].get<std::string>() + "\""), std::string::npos);
+        EXPECT_NE(html.find("src=\"" + preview["light"].get<std::string>() + "\""),
+                  std::string::npos);
+        EXPECT_NE(html.find("src=\"" + preview["dark"].get<std::string>() + "\""),
+                  std::string::npos);
     }
     // The gallery texts are the localised ones, never the keys.
     const std::string name = gallery["displayName"];
@@ -81,7 +86,8 @@ TEST(GalleryCommand, texts_follow_the_language)
             runProcess(widgetProgram(), {"gallery", "--out", out.string(), "--scale", "0.25"},
                        {std::string("LANGUAGE=") + language});
         EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-        return nlohmann::json::parse(contentsOf(out / "gallery.json"))["description"].get<std::string>();
+        return nlohmann::json::parse(contentsOf(out / "gallery.json"))["description"]
+            .get<std::string>();
     };
     EXPECT_NE(descriptionIn("en"), descriptionIn("de"));
 }
@@ -101,7 +107,8 @@ TEST(GalleryCommand, refuses_what_it_cannot_do)
     };
     for (const auto& [arguments, exitStatus] : cases) {
         const auto result = runProcess(widgetProgram(), arguments);
-        EXPECT_EQ(result.exitStatus, exitStatus) << arguments.back() << ": " << result.standardError;
+        EXPECT_EQ(result.exitStatus, exitStatus)
+            << arguments.back() << ": " << result.standardError;
         EXPECT_FALSE(result.standardError.empty());
     }
 }

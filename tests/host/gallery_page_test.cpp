@@ -8,7 +8,9 @@ using namespace tavrin::host;
 
 TEST(GalleryPage, texts_from_a_translation_cannot_break_out_of_the_page)
 {
-    const GalleryPage page{"en\" onload=\"x", "<script>alert(1)</script>", "Tom & \"Jerry\" 'quoted'",
+    const GalleryPage page{"en\" onload=\"x",
+                           "<script>alert(1)</script>",
+                           "Tom & \"Jerry\" 'quoted'",
                            {{"small", {170, 170}, "small-light.png", "a b\".png"}}};
 
     const std::string html = galleryHtml(page);
@@ -23,7 +25,9 @@ TEST(GalleryPage, texts_from_a_translation_cannot_break_out_of_the_page)
 
 TEST(GalleryPage, json_keeps_the_texts_and_the_order_of_the_previews)
 {
-    const GalleryPage page{"de", "Gewohnheiten", "Heute \"alles\"",
+    const GalleryPage page{"de",
+                           "Gewohnheiten",
+                           "Heute \"alles\"",
                            {{"small", {170, 170}, "small-light.png", "small-dark.png"},
                             {"medium", {364, 170}, "medium-light.png", "medium-dark.png"}}};
 

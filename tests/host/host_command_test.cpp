@@ -32,5 +32,6 @@ TEST(HostCommand, without_a_display_says_so_and_exits_2)
     const auto result = runProcess(widgetProgram(), {"host", "--family", "medium"},
                                    {"DISPLAY=", "WAYLAND_DISPLAY=", "GDK_BACKEND=x11"});
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_NE(result.standardError.find("cannot open a display"), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("cannot open a display"), std::string::npos)
+        << result.standardError;
 }

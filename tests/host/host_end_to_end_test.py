@@ -139,18 +139,26 @@ def close_enough(difference_count, picture):
 
 # --- the session ------------------------------------------------------------
 
+def private_home():
+    """A home and XDG directories of the test's own, set in this process's
+    environment, so that the session bus and the services it starts (the
+    accessibility bus among them) share nothing with a test running beside it."""
+    work = tempfile.mkdtemp(prefix="tavrin-host-e2e-")
+    for name, folder in (("HOME", "home"), ("XDG_DATA_HOME", "data"), ("XDG_CONFIG_HOME", "config"),
+                         ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
+        path = os.path.join(work, folder)
+        os.makedirs(path, mode=0o700)
+        os.environ[name] = path
+    os.environ["TAVRIN_E2E_WORK"] = work
+
+
 class Session:
     def __init__(self, bundle):
         self.bundle = bundle
         self.widget = os.path.join(bundle, "bin", "tavrin-widget")
-        self.work = tempfile.mkdtemp(prefix="tavrin-host-e2e-")
+        self.work = os.environ["TAVRIN_E2E_WORK"]
         self.processes = []
         self.environment = dict(os.environ)
-        for name, folder in (("HOME", "home"), ("XDG_DATA_HOME", "data"), ("XDG_CONFIG_HOME", "config"),
-                             ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
-            path = os.path.join(self.work, folder)
-            os.makedirs(path, mode=0o700)
-            self.environment[name] = path
         self.environment.update({
             "GDK_BACKEND": "x11",
             # The software renderer paints the same pixels on every machine.
@@ -228,16 +236,20 @@ class Session:
         os.replace(path + ".new", path)
 
     def parked(self):
+        """The parked presses, without the temporary files of a press being written."""
         queue = os.path.join(self.container, "pending-actions")
-        return sorted(os.listdir(queue)) if os.path.isdir(queue) else []
+        if not os.path.isdir(queue):
+            return []
+        return sorted(name for name in os.listdir(queue) if name.endswith(".json") and not name.startswith("."))
 
     # --- the host ---
 
-    def start_host(self, family="medium", *options, appearance="light"):
+    def start_host(self, family="medium", *options, appearance="light", monitor_scale=1):
         log = open(os.path.join(self.work, f"host-{len(self.processes)}.out"), "w+")
         process = subprocess.Popen([self.widget, "host", "--family", family, "--container", self.container,
                                     "--appearance", appearance, *options],
-                                   env=self.environment, stdout=log, stderr=subprocess.STDOUT, text=True)
+                                   env=dict(self.environment, GDK_SCALE=str(monitor_scale)), stdout=log,
+                                   stderr=subprocess.STDOUT, text=True)
         process.log = log
         self.processes.append(process)
         title = f"Tavrin Widget ({family})"
@@ -246,7 +258,7 @@ class Session:
         # another kind counts the hosts without disturbing them.
         wait_until(lambda: self.listening_hosts("Probe") >= self.running_hosts(), "the host on the bus")
         zoom = float(options[options.index("--scale") + 1]) if "--scale" in options else 1
-        return Host(self, process, window, family, zoom)
+        return Host(self, process, window, family, zoom * monitor_scale)
 
     def _window_titled(self, title, process):
         check(process.poll() is None, f"the host exited with {process.poll()}: {self._log(process)}")
@@ -532,12 +544,16 @@ def press_from_another_process_reloads_every_host(session, source):
 
 def scaled_window_matches_a_render_at_that_scale(session, source):
     session.write_snapshot(example_snapshot(source))
-    host = session.start_host("small", "--scale", "2")
-    check(host.geometry() == (340, 340), f"a small widget at scale 2 is {host.geometry()}")
     path = os.path.join(session.work, "scaled.png")
     session.run("render", "--family", "small", "--appearance", "light", "--scale", "2", "--container",
                 session.container, "--out", path)
-    host.wait_to_show(read_png(path), "the widget at twice the size")
+    expected = read_png(path)
+    # Zoomed by the option, and on a monitor of scale 2: both drawn at full resolution.
+    for options, monitor_scale in ((("--scale", "2"), 1), ((), 2)):
+        host = session.start_host("small", *options, monitor_scale=monitor_scale)
+        check(host.geometry() == (340, 340), f"a small widget at scale 2 is {host.geometry()} pixels")
+        host.wait_to_show(expected, f"the widget at twice the size ({options or 'monitor scale'})")
+        host.close()
 
 
 def click_to_repaint_latency(session, source):
@@ -569,17 +585,22 @@ def controls_are_announced_as_buttons_with_their_labels(session, source):
 
     flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
     session_bus = Gio.DBusConnection.new_for_address_sync(os.environ["DBUS_SESSION_BUS_ADDRESS"], flags, None, None)
-    address = session_bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
-    accessibility = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-
-    def call(name, path, method, interface="org.a11y.atspi.Accessible", parameters=None):
-        return accessibility.call_sync(name, path, interface, method, parameters, None, Gio.DBusCallFlags.NONE,
-                                       10000, None).unpack()
 
     def announced_buttons():
+        """The names of the buttons screen readers see; none while the accessibility bus is not up yet."""
+        try:
+            address = session_bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+            accessibility = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+
+            def call(name, path, method, interface="org.a11y.atspi.Accessible", parameters=None):
+                return accessibility.call_sync(name, path, interface, method, parameters, None,
+                                               Gio.DBusCallFlags.NONE, 10000, None).unpack()
+
+            applications = call("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "GetChildren")[0]
+        except GLib.Error:
+            return None
         found = []
-        applications = call("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "GetChildren")[0]
         pending = [tuple(application) for application in applications]
         while pending:
             name, path = pending.pop()
@@ -590,9 +611,11 @@ def controls_are_announced_as_buttons_with_their_labels(session, source):
                 pending += [tuple(child) for child in call(name, path, "GetChildren")[0]]
             except GLib.Error:
                 continue
+        accessibility.close_sync(None)
         return sorted(found)
 
-    wait_until(lambda: announced_buttons() == labels, f"screen readers to be offered the buttons {labels}")
+    wait_until(lambda: announced_buttons() == labels, f"screen readers to be offered the buttons {labels}",
+               interval=0.5)
 
 
 # Stands in for the desktop's settings portal: answers the colour scheme given
@@ -676,8 +699,8 @@ def main():
         print("SKIPPED: Xvfb is not installed")
         return SKIPPED
     # A private session bus of our own, gone with the test.
-    if os.environ.get("TAVRIN_E2E_PRIVATE_BUS") != "1":
-        os.environ["TAVRIN_E2E_PRIVATE_BUS"] = "1"
+    if "TAVRIN_E2E_WORK" not in os.environ:
+        private_home()
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
     session = Session(bundle)
     try:

@@ -7,17 +7,19 @@ using tavrin::testing::widgetProgram;
 
 TEST(ReloadCommand, without_a_session_bus_no_host_is_listening_and_it_succeeds)
 {
-    const auto result = runProcess(widgetProgram(), {"reload"},
-                                   {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus", "XDG_RUNTIME_DIR=/nonexistent"});
+    const auto result = runProcess(
+        widgetProgram(), {"reload"},
+        {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus", "XDG_RUNTIME_DIR=/nonexistent"});
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-    EXPECT_TRUE(result.standardOutput.starts_with("no widget host is listening (")) << result.standardOutput;
+    EXPECT_TRUE(result.standardOutput.starts_with("no widget host is listening ("))
+        << result.standardOutput;
 }
 
 TEST(ReloadCommand, on_a_bus_without_hosts_says_none_is_listening)
 {
     // A private bus of the test's own, gone when the command ends.
-    const auto result =
-        runProcess("/usr/bin/dbus-run-session", {"--", widgetProgram(), "reload", "--kind", "SomeOtherWidget"});
+    const auto result = runProcess("/usr/bin/dbus-run-session",
+                                   {"--", widgetProgram(), "reload", "--kind", "SomeOtherWidget"});
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_EQ(result.standardOutput, "no widget host is listening\n");
 }

@@ -17,11 +17,13 @@ namespace {
 class ScriptedProvider final : public TimelineProvider<TavrinWidgetEntry> {
 public:
     TavrinWidgetEntry placeholder(const TimelineProviderContext&) const override { return entry(); }
-    void getSnapshot(const TimelineProviderContext&, const SnapshotCompletion& completion) const override
+    void getSnapshot(const TimelineProviderContext&,
+                     const SnapshotCompletion& completion) const override
     {
         completion(entry());
     }
-    void getTimeline(const TimelineProviderContext&, const TimelineCompletion& completion) const override
+    void getTimeline(const TimelineProviderContext&,
+                     const TimelineCompletion& completion) const override
     {
         ++requests;
         completion(Timeline<TavrinWidgetEntry>{{entry()}, policy});

@@ -211,6 +211,7 @@ TEST_F(PendingActionQueueTest, presses_parked_by_several_processes_are_always_li
     // The lister checks, while the writers run, that every "*.json" name it
     // saw just before a listing is read back whole, and that each record is
     // intact; a torn or partial file would be skipped and missed.
+    std::filesystem::create_directories(queueDirectory());
     int stop[2];
     ASSERT_EQ(::pipe(stop), 0);
     pid_t lister = runInChild([&] {
@@ -238,7 +239,6 @@ TEST_F(PendingActionQueueTest, presses_parked_by_several_processes_are_always_li
         }
     });
     ::close(stop[0]);
-    std::filesystem::create_directories(queueDirectory());
 
     std::vector<pid_t> writers;
     for (int writer = 0; writer < writerCount; ++writer)

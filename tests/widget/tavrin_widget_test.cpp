@@ -81,9 +81,16 @@ TEST(TavrinWidget, a_press_on_a_control_asks_to_reload_this_widget_kind)
     ASSERT_EQ(controls.size(), 2u);
 
     // The control's own intent, run in a container of the test's.
-    const auto& parameters = controls.front().action.parameters;
-    ToggleHabitIntent intent(*UUID::parse(std::get<std::string>(parameters.at(0).second)),
-                             std::get<std::int64_t>(parameters.at(1).second));
+    const auto parameter = [&](std::string_view name) {
+        for (const auto& [key, value] : controls.front().action.parameters)
+            if (key == name)
+                return value;
+        ADD_FAILURE() << "no parameter " << name;
+        return ui::ButtonAction::ParameterValue();
+    };
+    ToggleHabitIntent intent(
+        UUID::parse(std::get<std::string>(parameter("habitID"))).value_or(UUID()),
+        std::get<std::int64_t>(parameter("day")));
     TemporaryDirectory container;
     Logger log("app.tavrin.Tavrin", "widget", [](const LogRecord&) {});
     WidgetCenter center;

@@ -32,6 +32,13 @@ Attempt attempt(const TextMeasurer& measurer, std::string_view text, Font font, 
     return {request, measurement};
 }
 
+std::size_t codePointCount(std::string_view text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
+}
+
 // Shrinking is meant to keep the text whole: neither cut nor broken inside a word.
 bool whole(const Attempt& attempt)
 {
@@ -61,16 +68,20 @@ TextFit fitText(const TextMeasurer& measurer, std::string_view text, const Font&
 
     const double minimumScale = std::clamp(limits.minimumScaleFactor, 0.0, 1.0);
     // With no width every character would stand on a line of its own, so a
-    // text held to one line is cut at its smallest size. Stacks ask every
-    // child about zero width; answering from the ideal setting, which layout
-    // asks for anyway, spares setting the text once more.
-    if (wrapWidth && *wrapWidth <= 0 && !text.empty() && limits.lineLimit &&
-        *limits.lineLimit <= 1) {
-        const auto ideal =
-            attempt(measurer, text, font, 1, std::nullopt, std::nullopt, limits.lineLimit);
-        const double lineHeight =
-            ideal.measurement.size.height / std::max(1, ideal.measurement.lineCount);
-        return {{0, lineHeight * minimumScale}, wrapWidth, 1, minimumScale, 1, true};
+    // text held to one line is cut at its smallest size, and a single
+    // character without a limit stays as it is. Stacks ask every child about
+    // zero width; answering from the ideal setting, which layout asks for
+    // anyway, spares setting the text once more.
+    if (wrapWidth && *wrapWidth <= 0 && !text.empty()) {
+        const bool oneLine = limits.lineLimit && *limits.lineLimit <= 1;
+        if (oneLine || (!limits.lineLimit && codePointCount(text) == 1)) {
+            const auto ideal =
+                attempt(measurer, text, font, 1, std::nullopt, std::nullopt, limits.lineLimit);
+            const double lineHeight =
+                ideal.measurement.size.height / std::max(1, ideal.measurement.lineCount);
+            const double scale = oneLine ? minimumScale : 1;
+            return {{0, lineHeight * scale}, wrapWidth, oneLine ? 1 : 0, scale, 1, oneLine};
+        }
     }
 
     auto full = attempt(measurer, text, font, 1, wrapWidth, height, limits.lineLimit);

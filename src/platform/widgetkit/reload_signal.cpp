@@ -6,7 +6,10 @@ namespace tavrin {
 
 namespace {
 
-bool isAsciiDigit(char character) { return character >= '0' && character <= '9'; }
+bool isAsciiDigit(char character)
+{
+    return character >= '0' && character <= '9';
+}
 
 bool isElementCharacter(char character)
 {

@@ -36,10 +36,12 @@ PlatformError busError(std::string_view step, int result)
 ReloadSignalOutcome countHosts(sd_bus* bus, const ReloadSignalAddress& address)
 {
     sd_bus_message* call = nullptr;
-    int result = sd_bus_message_new_method_call(bus, &call, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                "org.freedesktop.DBus", "ListNames");
+    int result =
+        sd_bus_message_new_method_call(bus, &call, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                       "org.freedesktop.DBus", "ListNames");
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::sent, 0, busError("Could not list the bus names", result)};
+        return {ReloadSignalOutcome::Delivery::sent, 0,
+                busError("Could not list the bus names", result)};
     const MessagePointer callOwner(call);
 
     sd_bus_error failure = SD_BUS_ERROR_NULL;
@@ -47,12 +49,14 @@ ReloadSignalOutcome countHosts(sd_bus* bus, const ReloadSignalAddress& address)
     result = sd_bus_call(bus, call, busTimeoutMicroseconds, &failure, &reply);
     sd_bus_error_free(&failure);
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::sent, 0, busError("Could not list the bus names", result)};
+        return {ReloadSignalOutcome::Delivery::sent, 0,
+                busError("Could not list the bus names", result)};
     const MessagePointer replyOwner(reply);
 
     result = sd_bus_message_enter_container(reply, 'a', "s");
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::sent, 0, busError("Could not read the bus names", result)};
+        return {ReloadSignalOutcome::Delivery::sent, 0,
+                busError("Could not read the bus names", result)};
     std::size_t hosts = 0;
     const char* name = nullptr;
     while ((result = sd_bus_message_read(reply, "s", &name)) > 0) {
@@ -60,7 +64,8 @@ ReloadSignalOutcome countHosts(sd_bus* bus, const ReloadSignalAddress& address)
             ++hosts;
     }
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::sent, 0, busError("Could not read the bus names", result)};
+        return {ReloadSignalOutcome::Delivery::sent, 0,
+                busError("Could not read the bus names", result)};
     return {ReloadSignalOutcome::Delivery::sent, hosts, std::nullopt};
 }
 
@@ -76,15 +81,20 @@ ReloadSignalOutcome emitReloadSignal(std::string_view kind, const ReloadSignalAd
     const BusPointer bus(rawBus);
 
     const std::string kindText(kind);
-    result = sd_bus_emit_signal(bus.get(), address.objectPath.c_str(), address.interfaceName.c_str(),
-                                std::string(reloadSignalMember).c_str(), "s", kindText.c_str());
+    result =
+        sd_bus_emit_signal(bus.get(), address.objectPath.c_str(), address.interfaceName.c_str(),
+                           std::string(reloadSignalMember).c_str(), "s", kindText.c_str());
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::refused, 0, busError("Could not send the reload signal", result)};
+        return {ReloadSignalOutcome::Delivery::refused, 0,
+                busError("Could not send the reload signal", result)};
     // Counting after sending also makes sure the signal has left: the bus
     // answers in order.
     return countHosts(bus.get(), address);
 }
 
-void sendReloadSignal(std::string_view kind) { (void)emitReloadSignal(kind); }
+void sendReloadSignal(std::string_view kind)
+{
+    (void)emitReloadSignal(kind);
+}
 
 } // namespace tavrin

@@ -140,6 +140,8 @@ TEST(FixedMeasurerFit, gives_the_exact_numbers_layout_tests_rely_on)
         {"", ProposedSize::unspecified(), {}, {{0, 12.5}, std::nullopt, 0, 1, 1, false}},
         {"abcdefgh", {30.0, 100.0}, {}, {{30, 25}, 30.0, 0, 1, 2, false}},
         {"abcdefgh", {30.0, 100.0}, {std::nullopt, 0.5}, {{30, 9.375}, 30.0, 0, 0.75, 1, false}},
+        {"a", {0.0, 100.0}, {}, {{0, 12.5}, 0.0, 0, 1, 1, false}},
+        {"abc", {0.0, 100.0}, {1, 0.5}, {{0, 6.25}, 0.0, 1, 0.5, 1, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
