@@ -1,18 +1,18 @@
+#include "figure.hpp"
 #include "timeline/applying_pending_actions.hpp"
-
-#include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 using namespace tavrin;
+using namespace tavrin::bench;
 
 namespace {
 
 constexpr std::int64_t today = 20'000;
 
-// 1,000 habits of every kind and state, and 100,000 presses on them, a tenth
-// of them for another day or for no habit of the snapshot.
+// 1,000 habits of every kind and state, and presses on them, a tenth of them
+// for another day or for no habit of the snapshot.
 struct Workload {
     WidgetSnapshot snapshot;
     std::vector<PendingWidgetAction> actions;
@@ -46,34 +46,53 @@ struct Workload {
     }
 };
 
-const Workload& workload()
+// The overlay of `presses` presses, timed without copying the snapshot in,
+// which a caller that moves its snapshot does not pay either.
+double overlaySeconds(const Workload& input, std::size_t presses)
 {
-    static const Workload shared(1'000, 100'000);
-    return shared;
+    WidgetSnapshot copy = input.snapshot;
+    std::span<const PendingWidgetAction> actions(input.actions.data(), presses);
+    WidgetSnapshot result;
+    double seconds =
+        secondsOf([&] { result = applyingPendingActions(std::move(copy), actions); });
+    benchmark::DoNotOptimize(result);
+    return seconds;
 }
 
-// The floor: copying the snapshot and reading every press once, which any
-// overlay has to do.
-void copyAndScanFloor(benchmark::State& state)
+// Figure 2: the cost per press stays flat as the queue grows. Ours is the
+// overlay of 100,000 presses; the floor is the overlay of 1,000 presses
+// scaled to 100,000. Both without the fixed cost of the overlay of none
+// (indexing the habits), so the ratio compares the cost of a press alone.
+void figureOverlayPerPress(benchmark::State& state)
 {
-    const Workload& input = workload();
+    static const Workload input(1'000, 100'000);
+    constexpr std::size_t small = 1'000, large = 100'000;
+    std::vector<double> none, smallRuns, largeRuns;
+    int turn = 0;
     for (auto _ : state) {
-        WidgetSnapshot copy = input.snapshot;
-        std::int64_t matches = 0;
-        for (const PendingWidgetAction& action : input.actions)
-            matches += action.day == copy.day;
-        benchmark::DoNotOptimize(copy);
-        benchmark::DoNotOptimize(matches);
+        // Every order of the three runs in turn.
+        for (int step = 0; step < 3; ++step) {
+            switch ((turn + step) % 3) {
+            case 0:
+                none.push_back(overlaySeconds(input, 0));
+                break;
+            case 1:
+                smallRuns.push_back(overlaySeconds(input, small));
+                break;
+            default:
+                largeRuns.push_back(overlaySeconds(input, large));
+                state.SetIterationTime(largeRuns.back());
+            }
+        }
+        ++turn;
     }
+    double fixed = median(none);
+    double ours = median(largeRuns) - fixed;
+    double floor = (median(smallRuns) - fixed) * double(large / small);
+    reportFigure(state, ours * 1e3, floor * 1e3, 1.5);
+    state.counters["perPressNsAt1000"] = (median(smallRuns) - fixed) / small * 1e9;
+    state.counters["perPressNsAt100000"] = ours / large * 1e9;
 }
-BENCHMARK(copyAndScanFloor)->Unit(benchmark::kMillisecond);
-
-void overlayOf100000PressesOn1000Habits(benchmark::State& state)
-{
-    const Workload& input = workload();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(applyingPendingActions(input.snapshot, input.actions));
-}
-BENCHMARK(overlayOf100000PressesOn1000Habits)->Unit(benchmark::kMillisecond);
+BENCHMARK(figureOverlayPerPress)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -172,21 +172,21 @@ TEST(ParkingFaults, ten_thousand_presses_parked_by_several_processes_while_reade
     ::close(stop[0]);
     ::close(counts[1]);
 
-    // Each writer reports the id of every press whose park succeeded.
+    // Each writer reports the id of every press whose park succeeded, one line
+    // per write: a pipe keeps writes of up to PIPE_BUF bytes whole, larger ones
+    // from several writers may interleave.
     int parkedIDs[2];
     ASSERT_EQ(::pipe(parkedIDs), 0);
     std::vector<pid_t> writers;
     for (int writer = 0; writer < writerCount; ++writer)
         writers.push_back(runInChild([&, writer] {
             ::close(parkedIDs[0]);
-            std::string reported;
             for (int press = 0; press < pressesPerWriter; ++press) {
                 auto action = pressOn(writer);
                 if (queue.park(action))
                     return 1;
-                reported += action.id.uuidString() + "\n";
+                writeText(parkedIDs[1], action.id.uuidString() + "\n");
             }
-            writeText(parkedIDs[1], reported);
             return 0;
         }));
     ::close(parkedIDs[1]);
@@ -208,8 +208,9 @@ TEST(ParkingFaults, ten_thousand_presses_parked_by_several_processes_while_reade
     EXPECT_EQ(contents.completeIDs, parked);
     EXPECT_EQ(contents.jsonFiles, parked.size());
     EXPECT_EQ(contents.temporaryFiles + contents.otherFiles, 0u);
-    std::cout << "parked " << parked.size() << ", recovered " << recovered.size() << ", listings per reader: "
-              << lines(listingCounts).size() << " readers, " << listingCounts;
+    std::replace(listingCounts.begin(), listingCounts.end(), '\n', ' ');
+    std::cout << "parked " << parked.size() << ", recovered " << recovered.size()
+              << ", listings by each reader: " << listingCounts << "\n";
 }
 
 TEST(ParkingFaults, a_parker_killed_at_random_moments_leaves_only_complete_presses)
