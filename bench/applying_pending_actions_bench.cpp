@@ -1,6 +1,7 @@
 #include "figure.hpp"
 #include "timeline/applying_pending_actions.hpp"
 
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -46,6 +47,19 @@ struct Workload {
     }
 };
 
+// The processor time of one call: the overlay does no input or output, so
+// the time the thread spent waiting for a busy machine's processors is left
+// out; a 100,000-press overlay is otherwise far likelier to be interrupted
+// than a 1,000-press one.
+template <typename Run> double threadSecondsOf(Run&& run)
+{
+    timespec start{}, end{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    run();
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
 // The overlay of `presses` presses, timed without copying the snapshot in,
 // which a caller that moves its snapshot does not pay either.
 double overlaySeconds(const Workload& input, std::size_t presses)
@@ -54,7 +68,7 @@ double overlaySeconds(const Workload& input, std::size_t presses)
     std::span<const PendingWidgetAction> actions(input.actions.data(), presses);
     WidgetSnapshot result;
     double seconds =
-        secondsOf([&] { result = applyingPendingActions(std::move(copy), actions); });
+        threadSecondsOf([&] { result = applyingPendingActions(std::move(copy), actions); });
     benchmark::DoNotOptimize(result);
     return seconds;
 }

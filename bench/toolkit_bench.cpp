@@ -1,3 +1,5 @@
+#include "figure.hpp"
+#include "frame_stages.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/layout.hpp"
@@ -174,37 +176,15 @@ void BM_ToolkitEncodePng(benchmark::State& state)
 }
 BENCHMARK(BM_ToolkitEncodePng)->Unit(benchmark::kMicrosecond);
 
-// The three stages of one frame timed in the same iterations, so that their
-// ratio holds on a noisy machine: building and layout are meant to take at
-// most a tenth of painting.
-void BM_ToolkitFrameStages(benchmark::State& state)
+// Building and layout of the scene against painting it, timed in the same
+// iterations: at most a tenth of painting.
+void figureToolkitSceneBuildAndLayoutShareOfPaint(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration building{};
-    Clock::duration layingOut{};
-    Clock::duration painting{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const View view = largeScene();
-        const auto built = Clock::now();
-        const auto laidOut = layout(view, WidgetFamily::systemLarge);
-        const auto placed = Clock::now();
-        benchmark::DoNotOptimize(rasterize(laidOut, Appearance::light, scale));
-        const auto painted = Clock::now();
-        building += built - start;
-        layingOut += placed - built;
-        painting += painted - placed;
-    }
-    const auto microseconds = [&](Clock::duration total) {
-        return std::chrono::duration<double, std::micro>(total).count() /
-               double(state.iterations());
-    };
-    state.counters["build_us"] = microseconds(building);
-    state.counters["layout_us"] = microseconds(layingOut);
-    state.counters["paint_us"] = microseconds(painting);
-    state.counters["buildAndLayoutOverPaint"] =
-        microseconds(building + layingOut) / microseconds(painting);
+    bench::reportBuildAndLayoutShareOfPaint(state, largeScene, WidgetFamily::systemLarge,
+                                            Appearance::light, scale);
 }
-BENCHMARK(BM_ToolkitFrameStages)->Unit(benchmark::kMicrosecond);
+BENCHMARK(figureToolkitSceneBuildAndLayoutShareOfPaint)
+    ->Name("figureToolkitSceneBuildAndLayoutShareOfPaint/large")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,6 +15,10 @@ Violation checkPendingActionDecoding(std::string_view input)
     auto fresh = decodePendingWidgetAction(input);
     if (reused != fresh)
         return "a reused decoder and a fresh one disagree";
+    auto full = reusedDecoder.decodeReportingFailure(input);
+    auto* fullAction = std::get_if<PendingWidgetAction>(&full);
+    if (fresh.has_value() != (fullAction != nullptr) || (fresh && *fresh != *fullAction))
+        return "the quick path and the full reader disagree";
     if (!fresh)
         return std::nullopt;
     if (!nlohmann::json::accept(input))

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsimdjson-dev nlohmann-json3-dev libplist-dev uuid-dev libhowardhinnant-date-dev
+  libsimdjson-dev nlohmann-json3-dev libplist-dev libhowardhinnant-date-dev
   libsystemd-dev libfmt-dev gettext
   libcairo2-dev libpango1.0-dev libicu-dev libgtk-4-dev libspng-dev libpng-dev
   fonts-inter fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-comfortaa

@@ -1,17 +1,19 @@
 // tavrin-widget-ui: the commands that draw, run by tavrin-widget with the
-// arguments it was given ("tavrin-widget-ui COMMAND [ARGUMENTS]").
+// arguments it was given ("tavrin-widget-ui COMMAND [ARGUMENTS]"). The live
+// widget, which needs the windowing toolkit, runs in tavrin-widget-host.
 
 #include "host/command.hpp"
 #include "host/command_line.hpp"
 #include "host/gallery_command.hpp"
-#include "host/host_command.hpp"
 #include "host/inspect_command.hpp"
 #include "host/render_command.hpp"
+#include "host/ui_forwarding.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace tavrin::host;
@@ -22,9 +24,10 @@ namespace {
 const Command* const drawingCommands[] = {
     &renderCommand(),
     &inspectCommand(),
-    &hostCommand(),
     &galleryCommand(),
 };
+
+constexpr std::string_view hostCommandName = "host";
 
 } // namespace
 
@@ -36,6 +39,8 @@ int main(int argc, char** argv)
         return exitUsage;
     }
     const std::string& name = arguments.front();
+    if (name == hostCommandName)
+        return forwardTo("tavrin-widget-host", arguments);
     auto rest = std::span<const std::string>(arguments).subspan(1);
     for (auto* command : drawingCommands) {
         if (command->name != name)

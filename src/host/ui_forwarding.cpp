@@ -11,18 +11,22 @@
 
 namespace tavrin::host {
 
-int forwardToUserInterface(std::span<const std::string> arguments)
+int forwardTo(std::string_view program, std::span<const std::string> arguments)
 {
-    auto program = Bundle::main().bundlePath() / "libexec" / "tavrin-widget-ui";
+    auto path = Bundle::main().bundlePath() / "libexec" / program;
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
+    argv.push_back(const_cast<char*>(path.c_str()));
     for (auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    fmt::print(stderr, "tavrin-widget: cannot run {}: {}\n", program.string(),
-               std::strerror(errno));
+    ::execv(path.c_str(), argv.data());
+    fmt::print(stderr, "tavrin-widget: cannot run {}: {}\n", path.string(), std::strerror(errno));
     return exitUsage;
+}
+
+int forwardToUserInterface(std::span<const std::string> arguments)
+{
+    return forwardTo("tavrin-widget-ui", arguments);
 }
 
 } // namespace tavrin::host

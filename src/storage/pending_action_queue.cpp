@@ -57,8 +57,9 @@ std::vector<PendingWidgetAction> PendingActionQueue::pendingActions() const
     actions.reserve(names->size());
     PendingWidgetActionDecoder decoder;
     std::string contents;
-    for (auto& name : *names) {
-        if (!hasJsonExtension(name) || directory->readRegularFile(name, contents))
+    for (std::size_t index = 0; index < names->size(); ++index) {
+        std::string_view name = (*names)[index];
+        if (!hasJsonExtension(name) || directory->readRegularFile(name.data(), contents))
             continue;
         if (auto action = decoder.decode(contents))
             actions.push_back(*action);

@@ -82,7 +82,8 @@ void writeText(int descriptor, std::string_view text)
 std::set<std::string> lines(std::string_view text)
 {
     std::set<std::string> result;
-    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string_view::npos;
+         start = end + 1)
         result.emplace(text.substr(start, end - start));
     return result;
 }
@@ -123,7 +124,8 @@ std::set<std::string> idsOf(const std::vector<PendingWidgetAction>& actions)
 
 } // namespace
 
-TEST(ParkingFaults, ten_thousand_presses_parked_by_several_processes_while_readers_list_are_all_read_back)
+TEST(ParkingFaults,
+     ten_thousand_presses_parked_by_several_processes_while_readers_list_are_all_read_back)
 {
     constexpr int writerCount = 4;
     constexpr int pressesPerWriter = 2500;
@@ -225,12 +227,17 @@ TEST(ParkingFaults, a_parker_killed_at_random_moments_leaves_only_complete_press
 
     // The child reports a press once park has returned, so every reported
     // press must be found complete whatever the kill interrupted after it.
+    std::filesystem::create_directories(queueDirectory);
     std::set<std::string> acknowledged;
     for (int round = 0; round < kills; ++round) {
-        int reports[2];
+        int reports[2], ready[2];
         ASSERT_EQ(::pipe(reports), 0);
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t parker = runInChild([&] {
             ::close(reports[0]);
+            ::close(ready[0]);
+            writeText(ready[1], "!");
+            ::close(ready[1]);
             for (;;) {
                 auto action = pressOn(round);
                 if (!queue.park(action))
@@ -239,6 +246,11 @@ TEST(ParkingFaults, a_parker_killed_at_random_moments_leaves_only_complete_press
             return 0;
         });
         ::close(reports[1]);
+        ::close(ready[1]);
+        // The delay counts from when the child starts parking: under a sanitizer a
+        // fork alone can outlast it.
+        readToEnd(ready[0]);
+        ::close(ready[0]);
         ::usleep(useconds_t(delayMicroseconds(random)));
         ::kill(parker, SIGKILL);
         int status = 0;
@@ -250,25 +262,30 @@ TEST(ParkingFaults, a_parker_killed_at_random_moments_leaves_only_complete_press
 
     auto contents = queueContents(queueDirectory);
     auto recovered = queue.pendingActions();
+    EXPECT_FALSE(acknowledged.empty()) << "no park returned before its kill";
     EXPECT_EQ(contents.completeIDs.size(), contents.jsonFiles) << "a \".json\" file is incomplete";
     EXPECT_EQ(contents.otherFiles, 0u);
-    EXPECT_EQ(idsOf(recovered), contents.completeIDs) << "the reader did not skip exactly the temporary files";
-    EXPECT_TRUE(std::includes(contents.completeIDs.begin(), contents.completeIDs.end(), acknowledged.begin(),
-                              acknowledged.end()))
+    EXPECT_EQ(idsOf(recovered), contents.completeIDs)
+        << "the reader did not skip exactly the temporary files";
+    EXPECT_TRUE(std::includes(contents.completeIDs.begin(), contents.completeIDs.end(),
+                              acknowledged.begin(), acknowledged.end()))
         << "a press whose park had returned is missing";
     // After all that, parking goes on as before.
     auto after = pressOn(exampleDay);
     EXPECT_EQ(queue.park(after), std::nullopt);
     EXPECT_TRUE(idsOf(queue.pendingActions()).contains(after.id.uuidString()));
-    std::cout << kills << " kills: " << acknowledged.size() << " presses acknowledged, " << contents.jsonFiles
-              << " complete files recovered, " << contents.temporaryFiles << " temporary files left and ignored\n";
+    std::cout << kills << " kills: " << acknowledged.size() << " presses acknowledged, "
+              << contents.jsonFiles << " complete files recovered, " << contents.temporaryFiles
+              << " temporary files left and ignored\n";
 }
 
-TEST(ParkingFaults, a_write_refused_by_the_file_size_limit_is_logged_once_and_the_widget_still_renders)
+TEST(ParkingFaults,
+     a_write_refused_by_the_file_size_limit_is_logged_once_and_the_widget_still_renders)
 {
     HangGuard guard;
     TemporaryDirectory container;
-    container.write("widget-snapshot.json", *readRegularFile(TAVRIN_SOURCE_DIR "/data/example-snapshot.json"));
+    container.write("widget-snapshot.json",
+                    *readRegularFile(TAVRIN_SOURCE_DIR "/data/example-snapshot.json"));
     PendingActionQueue queue(FileManager::withContainer(container.path()));
     auto earlier = pressOn(exampleDay);
     ASSERT_EQ(queue.park(earlier), std::nullopt);
@@ -285,15 +302,18 @@ TEST(ParkingFaults, a_write_refused_by_the_file_size_limit_is_logged_once_and_th
         rlimit limit{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::vector<std::string> logged, reloaded;
-        Logger log("app.tavrin.Tavrin", "widget", [&](const LogRecord& record) { logged.push_back(record.message); });
+        Logger log("app.tavrin.Tavrin", "widget",
+                   [&](const LogRecord& record) { logged.push_back(record.message); });
         WidgetCenter center;
         center.setReloadSink([&](std::string_view kind) { reloaded.emplace_back(kind); });
         ToggleHabitIntent(countHabit, exampleDay)
-            .perform({PendingActionQueue(FileManager::withContainer(container.path())), log, center})
+            .perform(
+                {PendingActionQueue(FileManager::withContainer(container.path())), log, center})
             .get();
 
-        auto entry = TavrinWidgetProvider(FileManager::withContainer(container.path()), [] { return now; })
-                         .loadEntry(now);
+        auto entry = TavrinWidgetProvider(FileManager::withContainer(container.path()), [] {
+                         return now;
+                     }).loadEntry(now);
         std::string text;
         for (auto& line : logged)
             text += "log: " + line + "\n";
@@ -304,7 +324,8 @@ TEST(ParkingFaults, a_write_refused_by_the_file_size_limit_is_logged_once_and_th
             for (auto& habit : snapshot->habits)
                 if (habit.id == countHabit)
                     text += "count habit: " + std::to_string(habit.value) + "\n";
-        auto layout = ui::layout(TavrinWidget{}.body().hostedContent(entry), WidgetFamily::systemSmall);
+        auto layout =
+            ui::layout(TavrinWidget{}.body().hostedContent(entry), WidgetFamily::systemSmall);
         auto image = ui::rasterize(layout, ui::Appearance::light, 1);
         text += "image: " + std::to_string(image.width) + "x" + std::to_string(image.height) + "\n";
         writeText(report[1], text);

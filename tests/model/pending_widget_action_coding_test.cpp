@@ -117,3 +117,50 @@ TEST(PendingWidgetActionCoding, rejects_missing_null_mistyped_and_unknown_values
     // The same decoder goes on reading good files after bad ones.
     EXPECT_TRUE(decoder.decode(validFile().dump()));
 }
+
+// Files the widget writes take a quick path; every other form is read by the
+// full reader. Both must give the same answer for any text.
+TEST(PendingWidgetActionCoding, the_quick_path_and_the_full_reader_agree)
+{
+    const std::string id = std::string("\"id\":\"") + pressID + "\"";
+    const std::string rest = std::string(",\"habitID\":\"") + habitID +
+                             "\",\"day\":20150,\"kind\":\"primary\","
+                             "\"requestedAt\":\"2025-03-01T08:15:00Z\"";
+    const std::string written = "{" + id + rest + "}";
+    const std::string cases[] = {
+        written,
+        " \n" + written + " \n",
+        "\xEF\xBB\xBF" + written,
+        written + "{",
+        written + "x",
+        written.substr(0, written.size() - 1),
+        "{" + id + "," + id + rest + "}",
+        "{\"id\":\"x\"," + id + rest + "}",
+        "{\"\\u0069d\":\"" + std::string(pressID) + "\"" + rest + "}",
+        "{\"id\":\"6F9619FF\\u002D8B86-D011-B42D-00C04FC964FF\"" + rest + "}",
+        "{" + id + rest + ",\"note\":[1,{\"a\":null}]}",
+        "{" + id + rest + ",\"note\":tru}",
+        "{" + id + rest + ",\"note\":\"\xFF\"}",
+        "{" + id + rest + ",\"note\":\"\x01\"}",
+        "{" + id + rest + ",\"note\":01}",
+        "{" + id + rest + ",}",
+        "{" + id + ",\"day\":1.0" + rest + "}",
+        "{" + id + ",\"day\":-0" + rest.substr(rest.find(",\"kind\"")) + ",\"habitID\":\"" +
+            habitID + "\"}",
+        "{" + id + rest + ",\"kind\":\"primary\\u0000\"}",
+        "{" + id + rest.substr(0, rest.find(",\"requestedAt\"")) + "}",
+        "[" + written + "]",
+        "",
+    };
+    PendingWidgetActionDecoder decoder;
+    for (const auto& text : cases) {
+        auto full = decoder.decodeReportingFailure(text);
+        auto* expected = std::get_if<PendingWidgetAction>(&full);
+        auto quick = decoder.decode(text);
+        EXPECT_EQ(quick.has_value(), expected != nullptr) << text;
+        if (quick && expected) {
+            EXPECT_EQ(*quick, *expected) << text;
+        }
+    }
+    EXPECT_TRUE(decoder.decode(written));
+}

@@ -40,7 +40,7 @@ Directory::~Directory()
         ::close(m_descriptor);
 }
 
-std::optional<std::vector<std::string>> Directory::entryNames() const
+std::optional<EntryNames> Directory::entryNames() const
 {
     // fdopendir takes the descriptor over, so list through a duplicate and
     // keep ours for the reads that follow.
@@ -52,7 +52,7 @@ std::optional<std::vector<std::string>> Directory::entryNames() const
         ::close(listing);
         return std::nullopt;
     }
-    std::vector<std::string> names;
+    EntryNames names;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(stream);
@@ -61,7 +61,7 @@ std::optional<std::vector<std::string>> Directory::entryNames() const
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        names.emplace_back(name);
+        names.add(name);
     }
     bool failed = errno != 0;
     ::closedir(stream);
@@ -70,10 +70,10 @@ std::optional<std::vector<std::string>> Directory::entryNames() const
     return names;
 }
 
-std::optional<PlatformError> Directory::readRegularFile(const std::string& name,
+std::optional<PlatformError> Directory::readRegularFile(const char* name,
                                                         std::string& contents) const
 {
-    return readRegularFileAt(m_descriptor, name.c_str(), contents);
+    return readRegularFileAt(m_descriptor, name, contents);
 }
 
 } // namespace tavrin

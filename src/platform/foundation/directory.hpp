@@ -5,9 +5,33 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrin {
+
+// Names of a directory's entries, kept in one buffer: a queue of thousands of
+// files is listed at every timeline request. Every name is followed by a NUL
+// in the buffer, so the data of a name is also a C string.
+class EntryNames {
+public:
+    void add(std::string_view name)
+    {
+        m_starts.push_back(m_text.size());
+        m_text.append(name);
+        m_text.push_back('\0');
+    }
+    std::size_t size() const { return m_starts.size(); }
+    std::string_view operator[](std::size_t index) const
+    {
+        std::size_t end = index + 1 < m_starts.size() ? m_starts[index + 1] : m_text.size();
+        return {m_text.data() + m_starts[index], end - m_starts[index] - 1};
+    }
+
+private:
+    std::string m_text; // every name followed by a NUL
+    std::vector<std::size_t> m_starts;
+};
 
 // An open directory: its entries are listed and its files read relative to it,
 // so a long listing does not resolve the directory's path once per file.
@@ -24,12 +48,11 @@ public:
     // The names of the entries, one level, in the platform's order; every name
     // but "." and "..", those beginning with a dot included. None when the
     // listing fails part way.
-    std::optional<std::vector<std::string>> entryNames() const;
+    std::optional<EntryNames> entryNames() const;
 
     // Reads the entry `name` whole into `contents` when it is a regular file
     // (see file_reading).
-    std::optional<PlatformError> readRegularFile(const std::string& name,
-                                                 std::string& contents) const;
+    std::optional<PlatformError> readRegularFile(const char* name, std::string& contents) const;
 
 private:
     explicit Directory(int descriptor)

@@ -1,5 +1,7 @@
 #include "platform/foundation/logger.hpp"
 
+#include "platform/foundation/systemd_library.hpp"
+
 #include <cstdio>
 #include <syslog.h>
 #include <systemd/sd-journal.h>
@@ -15,10 +17,14 @@ bool sendToJournal(const LogRecord& record)
 {
     if (::access(journalSocket, W_OK) != 0)
         return false;
-    int result =
-        sd_journal_send("MESSAGE=%s", record.message.c_str(), "PRIORITY=%i", LOG_ERR,
-                        "SYSLOG_IDENTIFIER=tavrin-widget", "SUBSYSTEM=%s", record.subsystem.c_str(),
-                        "CATEGORY=%s", record.category.c_str(), nullptr);
+    static auto* const send =
+        systemdFunction<decltype(sd_journal_send_with_location)>("sd_journal_send_with_location");
+    if (!send)
+        return false;
+    int result = send("CODE_FILE=" __FILE__, "CODE_LINE=" _SD_STRINGIFY(__LINE__), __func__,
+                      "MESSAGE=%s", record.message.c_str(), "PRIORITY=%i", LOG_ERR,
+                      "SYSLOG_IDENTIFIER=tavrin-widget", "SUBSYSTEM=%s", record.subsystem.c_str(),
+                      "CATEGORY=%s", record.category.c_str(), nullptr);
     return result >= 0;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/ui/font_catalog.hpp"
 
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <cstdio>
 #include <memory>
@@ -18,19 +20,30 @@ constexpr std::string_view roundedFamily = "Comfortaa";
 constexpr std::string_view emojiFamily = "Noto Color Emoji";
 constexpr std::string_view symbolFamily = "Material Icons";
 
+// The configuration Pango sets text with. Pango loads it on a thread of its
+// own; asking fontconfig before that finishes would load and parse every
+// configuration file and cache a second time.
+FcConfig* pangoConfiguration()
+{
+    PangoFontMap* fontMap = pango_cairo_font_map_get_default();
+    if (!PANGO_IS_FC_FONT_MAP(fontMap))
+        return nullptr;
+    return pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(fontMap));
+}
+
 // Whether fontconfig has a face of exactly this family (it otherwise answers
 // with its nearest substitute).
-bool installed(std::string_view family)
+bool installed(FcConfig* config, std::string_view family)
 {
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
                                                                     FcPatternDestroy);
     const std::string name(family);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-        FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+        FcFontMatch(config, pattern.get(), &result), FcPatternDestroy);
     if (!match)
         return false;
     FcChar8* found = nullptr;
@@ -44,7 +57,8 @@ bool installed(std::string_view family)
 
 bool checked(std::string_view family, std::string_view consequence)
 {
-    if (installed(family))
+    static FcConfig* const config = pangoConfiguration();
+    if (installed(config, family))
         return true;
     std::fprintf(stderr, "tavrin: font \"%.*s\" is not installed; %.*s\n", int(family.size()),
                  family.data(), int(consequence.size()), consequence.data());
