@@ -147,17 +147,22 @@ struct WidgetWindow::Widgets {
         if (std::hypot(offsetX, offsetY) < threshold)
             return;
         self->moving = true;
-        double startX = 0;
-        double startY = 0;
-        gtk_gesture_drag_get_start_point(gesture, &startX, &startY);
         GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(self->window));
         GdkDevice* device = gtk_gesture_get_device(GTK_GESTURE(gesture));
         if (surface && device && GDK_IS_TOPLEVEL(surface))
-            gdk_toplevel_begin_move(
-                GDK_TOPLEVEL(surface), device,
-                int(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture))), startX,
-                startY, gtk_event_controller_get_current_event_time(GTK_EVENT_CONTROLLER(gesture)));
+            beginMove(GDK_TOPLEVEL(surface), device, gesture);
         gtk_event_controller_reset(GTK_EVENT_CONTROLLER(self->click));
+    }
+
+    static void beginMove(GdkToplevel* toplevel, GdkDevice* device, GtkGestureDrag* gesture)
+    {
+        double startX = 0;
+        double startY = 0;
+        gtk_gesture_drag_get_start_point(gesture, &startX, &startY);
+        gdk_toplevel_begin_move(
+            toplevel, device,
+            int(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture))), startX, startY,
+            gtk_event_controller_get_current_event_time(GTK_EVENT_CONTROLLER(gesture)));
     }
 
     // The window goes out of sight at once but lives until its owner lets
