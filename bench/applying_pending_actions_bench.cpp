@@ -73,7 +73,7 @@ double overlaySeconds(const Workload& input, std::size_t presses)
     return seconds;
 }
 
-// Figure 2: the cost per press stays flat as the queue grows. Ours is the
+// The cost per press stays flat as the queue grows. Ours is the
 // overlay of 100,000 presses; the floor is the overlay of 1,000 presses
 // scaled to 100,000. Both without the fixed cost of the overlay of none
 // (indexing the habits), so the ratio compares the cost of a press alone.

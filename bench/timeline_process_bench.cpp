@@ -76,7 +76,7 @@ std::vector<std::string> floorCommand(const ParkedContainer& container)
     return {TAVRIN_READ_CONTAINER_FLOOR, container.path().string()};
 }
 
-// Figure 5: `tavrin-widget timeline` from its start to its exit against a C
+// `tavrin-widget timeline` from its start to its exit against a C
 // program that reads the same files whole, run alternately.
 void figureTimelineProcess(benchmark::State& state)
 {
@@ -98,7 +98,7 @@ BENCHMARK(figureTimelineProcess)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Figure 5, memory: the peak resident memory of the same command, in MB,
+// The peak resident memory of the same command, in MB,
 // against its budget; the floor program's peak is shown beside it.
 void figureTimelineMemory(benchmark::State& state)
 {

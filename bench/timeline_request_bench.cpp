@@ -49,7 +49,7 @@ std::size_t readContainer(const ParkedContainer& container, std::vector<char>& b
     return total;
 }
 
-// Figure 1: a whole timeline request (snapshot read and decoded, queue listed,
+// A whole timeline request (snapshot read and decoded, queue listed,
 // read and decoded, presses overlaid) against reading the same files.
 void figureTimelineRequest(benchmark::State& state)
 {
