@@ -5,15 +5,13 @@
 
 namespace tavrin::testing {
 
-// Ends the test process if the guarded scope runs past ten seconds. It only
-// catches hangs: every guarded scenario finishes in a fraction of that on a
-// busy two-core machine, under the sanitizers too. A forked child does not
-// inherit the alarm.
+// Ends the test process if the guarded scope runs past its limit, ten seconds
+// unless given. It only catches hangs: every guarded scenario finishes well
+// within its limit on a busy two-core machine, under the sanitizers too. A
+// forked child does not inherit the alarm.
 class HangGuard {
 public:
-    static constexpr unsigned limitSeconds = 10;
-
-    HangGuard()
+    explicit HangGuard(unsigned limitSeconds = 10)
     {
         struct sigaction action {};
         action.sa_handler = &onAlarm;
@@ -31,7 +29,8 @@ public:
 private:
     static void onAlarm(int)
     {
-        static constexpr char message[] = "hang guard: the scenario did not finish within 10 seconds\n";
+        static constexpr char message[] =
+            "hang guard: the scenario did not finish within its time limit\n";
         [[maybe_unused]] auto written = ::write(STDERR_FILENO, message, sizeof message - 1);
         ::_exit(124);
     }

@@ -130,7 +130,8 @@ TEST(ParkingFaults,
     constexpr int writerCount = 4;
     constexpr int pressesPerWriter = 2500;
     constexpr int readerCount = 2;
-    HangGuard guard;
+    // Ten thousand durable writes take seconds under the sanitizers.
+    HangGuard guard(60);
     auto container = tavrin::testing::memoryBackedDirectory();
     PendingActionQueue queue(FileManager::withContainer(container->path()));
     auto queueDirectory = *container / "pending-actions";
@@ -218,7 +219,8 @@ TEST(ParkingFaults,
 TEST(ParkingFaults, a_parker_killed_at_random_moments_leaves_only_complete_presses)
 {
     constexpr int kills = 300;
-    HangGuard guard;
+    // Three hundred forks of this large process take seconds under the sanitizers.
+    HangGuard guard(60);
     auto container = tavrin::testing::memoryBackedDirectory();
     PendingActionQueue queue(FileManager::withContainer(container->path()));
     auto queueDirectory = *container / "pending-actions";
