@@ -1,4 +1,4 @@
-#include "model/pending_widget_action_coding.hpp"
+#include "parked_container.hpp"
 #include "storage/pending_action_queue.hpp"
 
 #include <benchmark/benchmark.h>
@@ -6,56 +6,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
 #include <unistd.h>
 
 using namespace tavrin;
 
 namespace {
-
-// A container whose queue holds `count` parked presses, removed at exit.
-class ParkedPresses {
-public:
-    explicit ParkedPresses(int count)
-    {
-        auto pattern = (std::filesystem::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-        m_container = ::mkdtemp(pattern.data());
-        std::filesystem::create_directory(queueDirectory());
-        auto habit = UUID::random();
-        auto start = currentDate();
-        for (int index = 0; index < count; ++index) {
-            PendingWidgetAction action{UUID::random(), habit, 20150,
-                                       PendingWidgetAction::Kind::primary,
-                                       start + std::chrono::seconds(index % 97)};
-            std::ofstream(queueDirectory() / (action.id.uuidString() + ".json"))
-                << *encodePendingWidgetAction(action);
-        }
-    }
-    ~ParkedPresses() { std::filesystem::remove_all(m_container); }
-
-    std::filesystem::path queueDirectory() const
-    {
-        return m_container / pendingActionsDirectoryName;
-    }
-    PendingActionQueue queue() const
-    {
-        return PendingActionQueue{FileManager::withContainer(m_container)};
-    }
-
-    static const ParkedPresses& withCount(int count)
-    {
-        static std::map<int, std::unique_ptr<ParkedPresses>> fixtures;
-        auto& fixture = fixtures[count];
-        if (!fixture)
-            fixture = std::make_unique<ParkedPresses>(count);
-        return *fixture;
-    }
-
-private:
-    std::filesystem::path m_container;
-};
 
 // The floor: list the directory and read every file whole, nothing more.
 std::size_t bareReadLoop(const std::filesystem::path& directory)
@@ -82,8 +37,8 @@ using Clock = std::chrono::steady_clock;
 // ratio to the floor.
 void pendingActionsAgainstBareReadLoop(benchmark::State& state)
 {
-    const auto& presses = ParkedPresses::withCount(static_cast<int>(state.range(0)));
-    auto queue = presses.queue();
+    const auto& presses = bench::ParkedContainer::withPresses(static_cast<int>(state.range(0)));
+    PendingActionQueue queue{FileManager::withContainer(presses.path())};
     std::chrono::duration<double> queueTime{0}, floorTime{0};
     bool floorFirst = true;
     for (auto _ : state) {
