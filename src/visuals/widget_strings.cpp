@@ -28,16 +28,18 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Reads a run of digits at `position`; none when its value passes `largest`.
+// Reads a run of digits at `position`; none when its value passes `largest`,
+// or when the run is longer than fmt reads as a number: past nine digits,
+// leading zeros included, it no longer agrees with printf.
 std::optional<std::size_t> number(std::string_view format, std::size_t& position,
                                   std::size_t largest)
 {
+    constexpr std::size_t longestRun = 9;
     std::size_t value = 0;
-    while (position < format.size() && isDigit(format[position])) {
+    for (std::size_t start = position; position < format.size() && isDigit(format[position]);) {
         value = value * 10 + std::size_t(format[position] - '0');
-        if (value > largest)
+        if (value > largest || ++position - start > longestRun)
             return std::nullopt;
-        ++position;
     }
     return value;
 }
