@@ -6,10 +6,10 @@
 #include "frame_replay.hpp"
 #include "frame_stages.hpp"
 #include "model/widget_snapshot_coding.hpp"
-#include "platform/ui/inspect.hpp"
-#include "platform/ui/png_encoder.hpp"
-#include "platform/ui/render.hpp"
-#include "platform/widgetkit/static_configuration.hpp"
+#include "platform/ui/export/inspect.hpp"
+#include "platform/ui/export/png_encoder.hpp"
+#include "platform/ui/export/render.hpp"
+#include "widget/static_configuration.hpp"
 #include "views/tavrin_widget_view.hpp"
 #include "widget/tavrin_widget.hpp"
 
@@ -33,7 +33,7 @@ using bench::median;
 using bench::milliseconds;
 
 constexpr double scale = 2;
-constexpr ui::Appearance appearance = ui::Appearance::light;
+constexpr Appearance appearance = Appearance::light;
 
 const TavrinWidgetEntry& exampleEntry()
 {

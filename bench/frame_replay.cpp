@@ -1,7 +1,7 @@
 #include "frame_replay.hpp"
 
-#include "platform/ui/font_catalog.hpp"
-#include "platform/ui/shape_path.hpp"
+#include "platform/ui/text/font_catalog.hpp"
+#include "platform/ui/paint/shape_path.hpp"
 
 #include <pango/pangocairo.h>
 
@@ -14,6 +14,7 @@
 namespace tavrin::bench {
 namespace {
 
+using namespace tavrin;
 using namespace tavrin::ui;
 
 struct Source {

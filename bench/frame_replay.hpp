@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/color.hpp"
-#include "platform/ui/layout.hpp"
+#include "platform/foundation/color.hpp"
+#include "platform/ui/layout/layout.hpp"
 
 #include <cairo.h>
 
@@ -15,7 +15,7 @@ namespace tavrin::bench {
 // but Cairo and Pango calls is the floor the toolkit's painter is held to.
 class FrameRecording {
 public:
-    FrameRecording(const ui::LayoutResult& layout, ui::Appearance appearance, double scale);
+    FrameRecording(const ui::LayoutResult& layout, Appearance appearance, double scale);
     ~FrameRecording();
     FrameRecording(const FrameRecording&) = delete;
     FrameRecording& operator=(const FrameRecording&) = delete;

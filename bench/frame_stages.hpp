@@ -4,8 +4,8 @@
 // same iterations: the figure holds the first two to a tenth of the third.
 
 #include "figure.hpp"
-#include "platform/ui/layout.hpp"
-#include "platform/ui/render.hpp"
+#include "platform/ui/layout/layout.hpp"
+#include "platform/ui/export/render.hpp"
 
 #include <chrono>
 #include <vector>
@@ -19,7 +19,7 @@ inline double milliseconds(Clock::duration duration)
 
 template <typename Build>
 void reportBuildAndLayoutShareOfPaint(benchmark::State& state, Build&& build, WidgetFamily family,
-                                      ui::Appearance appearance, double scale)
+                                      Appearance appearance, double scale)
 {
     std::vector<double> building, layingOut, painting;
     for (auto _ : state) {

@@ -1,15 +1,15 @@
 #include "figure.hpp"
 #include "frame_stages.hpp"
-#include "platform/ui/button.hpp"
-#include "platform/ui/image.hpp"
-#include "platform/ui/layout.hpp"
-#include "platform/ui/lists.hpp"
-#include "platform/ui/png_encoder.hpp"
-#include "platform/ui/render.hpp"
-#include "platform/ui/shape.hpp"
-#include "platform/ui/spacer.hpp"
-#include "platform/ui/stacks.hpp"
-#include "platform/ui/text.hpp"
+#include "platform/ui/views/button.hpp"
+#include "platform/ui/views/image.hpp"
+#include "platform/ui/layout/layout.hpp"
+#include "platform/ui/views/lists.hpp"
+#include "platform/ui/export/png_encoder.hpp"
+#include "platform/ui/export/render.hpp"
+#include "platform/ui/views/shape.hpp"
+#include "platform/ui/views/spacer.hpp"
+#include "platform/ui/views/stacks.hpp"
+#include "platform/ui/views/text.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -71,7 +71,7 @@ View row(int index)
                         .foregroundStyle(foreground)
                         .lineLimit(1),
                     Spacer(4),
-                    Button(ButtonAction{"ToggleHabitIntent", {{"day", std::int64_t(index)}}, [] {}},
+                    Button(ButtonAction{"ToggleHabitIntent", {{"day", std::int64_t(index)}}},
                            ZStack({ring(0.1 * index, 2.5, tint),
                                    Text(std::to_string(index * 3))
                                        .font(Font::system(9, Font::Weight::semibold,

@@ -7,12 +7,15 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(fmt REQUIRED)
 
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
-pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+pkg_check_modules(SYSTEMD REQUIRED libsystemd)
+# libsystemd is loaded when first needed, so its users take its headers only.
+add_library(PkgConfig::SYSTEMD_HEADERS INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SYSTEMD_HEADERS INTERFACE ${SYSTEMD_INCLUDE_DIRS})
 
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-svg)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
-pkg_check_modules(GTK4 REQUIRED IMPORTED_TARGET gtk4)
+pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk4)
 
 find_program(MSGFMT_EXECUTABLE msgfmt REQUIRED)

@@ -8,6 +8,7 @@ started=$SECONDS
 elapsed() { echo "test: $1 after $((SECONDS - started)) s"; }
 
 scripts/setup.sh default
+scripts/check-format.sh
 ctest --preset default -j2
 elapsed "the suite passed"
 

@@ -12,7 +12,7 @@ namespace {
 
 // What tells one control from another across entries: the intent it runs and
 // the values it runs with.
-std::string identity(const ui::ButtonAction& action)
+std::string identity(const ButtonAction& action)
 {
     std::string text = action.intentName;
     for (const auto& [name, value] : action.parameters) {
@@ -48,7 +48,7 @@ void ControlButtons::clicked(GtkWidget* button, void* data)
     for (auto& [key, control] : self->m_controls) {
         if (control.button == button) {
             // A copy: the press may replace the controls before it returns.
-            const ui::ButtonAction action = control.action;
+            const ButtonAction action = control.action;
             self->m_press(action);
             return;
         }

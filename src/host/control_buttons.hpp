@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/button_action.hpp"
-#include "platform/ui/hit_test.hpp"
+#include "platform/appintents/button_action.hpp"
+#include "platform/ui/hit_testing/hit_test.hpp"
 
 #include <functional>
 #include <map>
@@ -21,7 +21,7 @@ namespace tavrin::host {
 // the habit that was pressed even when it moves.
 class ControlButtons {
 public:
-    using PressHandler = std::function<void(const ui::ButtonAction&)>;
+    using PressHandler = std::function<void(const ButtonAction&)>;
 
     explicit ControlButtons(PressHandler press);
     ~ControlButtons();
@@ -37,7 +37,7 @@ public:
 private:
     struct Control {
         GtkWidget* button = nullptr;
-        ui::ButtonAction action;
+        ButtonAction action;
     };
 
     static void clicked(GtkWidget* button, void* data);

@@ -38,15 +38,15 @@ std::optional<std::uint32_t> colorSchemeIn(GVariant* value)
 } // namespace
 
 struct DesktopAppearance::Sources {
-    std::function<void(ui::Appearance)> onChange;
-    ui::Appearance appearance = ui::Appearance::light;
+    std::function<void(Appearance)> onChange;
+    Appearance appearance = Appearance::light;
     std::optional<std::uint32_t> portalColorScheme;
     GtkSettings* settings = nullptr;
     GDBusConnection* bus = nullptr;
     GCancellable* cancellable = g_cancellable_new();
     guint subscription = 0;
 
-    ui::Appearance evaluate() const
+    Appearance evaluate() const
     {
         gboolean prefersDark = FALSE;
         gchar* themeName = nullptr;
@@ -120,7 +120,7 @@ struct DesktopAppearance::Sources {
     }
 };
 
-DesktopAppearance::DesktopAppearance(std::function<void(ui::Appearance)> onChange)
+DesktopAppearance::DesktopAppearance(std::function<void(Appearance)> onChange)
     : m_sources(std::make_unique<Sources>())
 {
     m_sources->onChange = std::move(onChange);
@@ -147,7 +147,7 @@ DesktopAppearance::~DesktopAppearance()
     }
 }
 
-ui::Appearance DesktopAppearance::current() const
+Appearance DesktopAppearance::current() const
 {
     return m_sources->appearance;
 }

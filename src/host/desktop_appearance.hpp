@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/color.hpp"
+#include "platform/foundation/color.hpp"
 
 #include <functional>
 #include <memory>
@@ -12,12 +12,12 @@ namespace tavrin::host {
 // appearance whenever it differs. Needs GTK to be initialised.
 class DesktopAppearance {
 public:
-    explicit DesktopAppearance(std::function<void(ui::Appearance)> onChange);
+    explicit DesktopAppearance(std::function<void(Appearance)> onChange);
     ~DesktopAppearance();
     DesktopAppearance(const DesktopAppearance&) = delete;
     DesktopAppearance& operator=(const DesktopAppearance&) = delete;
 
-    ui::Appearance current() const;
+    Appearance current() const;
 
 private:
     struct Sources;

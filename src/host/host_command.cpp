@@ -1,91 +1,49 @@
 #include "host/host_command.hpp"
 
-#include "host/command_line.hpp"
+#include "command_line/common_options.hpp"
+#include "command_line/reporting.hpp"
 #include "host/widget_host.hpp"
 #include "widget/tavrin_widget_bundle.hpp"
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <fmt/format.h>
 
 namespace tavrin::host {
 
 namespace {
 
-constexpr OptionSpec familyOption{"--family", true};
-constexpr OptionSpec appearanceOption{"--appearance", true};
-constexpr OptionSpec scaleOption{"--scale", true};
-constexpr OptionSpec noWatchOption{"--no-watch", false};
-constexpr OptionSpec traceOption{"--trace", false};
-constexpr OptionSpec hostOptions[] = {familyOption,    appearanceOption, scaleOption,
-                                      containerOption, noWatchOption,    traceOption};
+using namespace cli;
 
-constexpr double smallestScale = 0.25;
-constexpr double largestScale = 8;
-
-std::optional<WidgetFamily> familyNamed(std::string_view name)
+// "auto" follows the desktop's preference: no fixed appearance.
+std::optional<std::optional<Appearance>> hostAppearanceNamed(std::string_view name)
 {
-    if (name == "small")
-        return WidgetFamily::systemSmall;
-    if (name == "medium")
-        return WidgetFamily::systemMedium;
-    if (name == "large")
-        return WidgetFamily::systemLarge;
+    if (name == "auto")
+        return std::optional<Appearance>{};
+    if (auto appearance = appearanceNamed(name))
+        return appearance;
     return std::nullopt;
 }
 
-std::optional<double> scaleNamed(std::string_view text)
-{
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value) || value < smallestScale || value > largestScale)
-        return std::nullopt;
-    return value;
-}
+constexpr ValuedOption<std::optional<Appearance>> hostAppearanceOption{
+    appearanceOption.spec, hostAppearanceNamed, "auto, light or dark"};
+constexpr OptionSpec noWatchOption{"--no-watch", false};
+constexpr OptionSpec traceOption{"--trace", false};
+constexpr OptionSpec hostOptions[] = {familyOption.spec, hostAppearanceOption.spec,
+                                      scaleOption.spec,  containerOption,
+                                      noWatchOption,     traceOption};
 
-int runHost(std::span<const std::string> rawArguments)
+int runHost(const ParsedArguments& arguments)
 {
-    auto parsed = parseArguments(rawArguments, hostOptions);
-    if (auto* error = std::get_if<UsageError>(&parsed))
-        return reportUsageError(hostCommand(), error->message);
-    auto& arguments = std::get<ParsedArguments>(parsed);
-    if (!arguments.operands.empty())
-        return reportUsageError(
-            hostCommand(), fmt::format("unexpected argument \"{}\"", arguments.operands.front()));
-
     const auto configuration = bundledConfiguration();
     WidgetHostOptions options;
     options.family = configuration.families().front();
-    if (auto name = arguments.value(familyOption.name)) {
-        auto family = familyNamed(*name);
-        if (!family ||
-            std::ranges::find(configuration.families(), *family) == configuration.families().end())
-            return reportUsageError(
-                hostCommand(), fmt::format("--family \"{}\" is not small, medium or large", *name));
-        options.family = *family;
-    }
-    if (auto name = arguments.value(appearanceOption.name)) {
-        if (*name == "light")
-            options.appearance = ui::Appearance::light;
-        else if (*name == "dark")
-            options.appearance = ui::Appearance::dark;
-        else if (*name != "auto")
-            return reportUsageError(
-                hostCommand(),
-                fmt::format("--appearance \"{}\" is not auto, light or dark", *name));
-    }
-    if (auto text = arguments.value(scaleOption.name)) {
-        auto scale = scaleNamed(*text);
-        if (!scale)
-            return reportUsageError(hostCommand(),
-                                    fmt::format("--scale \"{}\" is not a number from {} to {}",
-                                                *text, smallestScale, largestScale));
-        options.zoom = *scale;
-    }
+    for (auto error : {readOption(arguments, familyOption, options.family),
+                       readOption(arguments, hostAppearanceOption, options.appearance),
+                       readOption(arguments, scaleOption, options.zoom)})
+        if (error)
+            return reportUsageError(hostCommand(), error->message);
     options.fileManager = fileManagerFor(arguments);
     options.watchContainer = !arguments.has(noWatchOption.name);
     options.traceLatency = arguments.has(traceOption.name);
@@ -101,13 +59,12 @@ int runHost(std::span<const std::string> rawArguments)
 
 } // namespace
 
-const Command& hostCommand()
+const cli::Command& hostCommand()
 {
-    static const Command command{
+    static const cli::Command command{
         "host",
         "host [--family F] [--appearance auto|light|dark] [--scale S] [--container DIR] "
         "[--no-watch] [--trace]",
-        "Show the live widget on the desktop",
         "Shows the widget in a window of its own on the desktop, as the platform's widget\n"
         "host does: it asks for a new timeline at start, when the shown snapshot expires,\n"
         "and whenever a reload of the kind \"TavrinWidget\" is requested on the session bus\n"
@@ -124,7 +81,9 @@ const Command& hostCommand()
         "  --no-watch         do not reload when the container's files change; only the\n"
         "                     timeline's own schedule and reload requests refresh the widget\n"
         "  --trace            print the time from each click to its repainted frame\n",
-        runHost,
+        hostOptions,
+        0,
+        &runHost,
     };
     return command;
 }

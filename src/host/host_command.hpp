@@ -1,11 +1,11 @@
 #pragma once
 
-#include "host/command.hpp"
+#include "command_line/command.hpp"
 
 namespace tavrin::host {
 
 // `host [--family F] [--appearance auto|light|dark] [--scale S] [--container DIR]
 // [--no-watch] [--trace]`: the live widget on the desktop.
-const Command& hostCommand();
+const cli::Command& hostCommand();
 
 } // namespace tavrin::host

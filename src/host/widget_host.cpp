@@ -2,12 +2,12 @@
 
 #include "host/container_watcher.hpp"
 #include "host/desktop_appearance.hpp"
-#include "host/intent_runner.hpp"
+#include "intent/intent_runner.hpp"
 #include "host/reload_signal_subscriber.hpp"
 #include "host/timeline_follower.hpp"
 #include "host/widget_window.hpp"
-#include "platform/ui/layout.hpp"
-#include "platform/ui/pango_text_measurer.hpp"
+#include "platform/ui/layout/layout.hpp"
+#include "platform/ui/text/pango_text_measurer.hpp"
 #include "platform/widgetkit/widget_center.hpp"
 #include "storage/app_group.hpp"
 
@@ -48,14 +48,14 @@ public:
     {
         if (!options.appearance)
             m_desktopAppearance = std::make_unique<DesktopAppearance>(
-                [this](ui::Appearance appearance) { m_window->setAppearance(appearance); });
-        const ui::Appearance appearance = options.appearance.value_or(
-            m_desktopAppearance ? m_desktopAppearance->current() : ui::Appearance::light);
+                [this](Appearance appearance) { m_window->setAppearance(appearance); });
+        const Appearance appearance = options.appearance.value_or(
+            m_desktopAppearance ? m_desktopAppearance->current() : Appearance::light);
 
         m_window = std::make_unique<WidgetWindow>(
             m_size, options.zoom, windowTitle(options.family), appearance,
             WidgetWindow::Handlers{
-                [this](const ui::ButtonAction& action) { press(action); },
+                [this](const ButtonAction& action) { press(action); },
                 [](const std::string& url) { openURL(url); },
                 [this] { g_main_loop_quit(m_loop); },
                 [this] { framePainted(); },
@@ -127,7 +127,7 @@ private:
             ui::layout(m_configuration.hostedContent(entry), m_size, environment, m_measurer));
     }
 
-    void press(const ui::ButtonAction& action)
+    void press(const ButtonAction& action)
     {
         if (m_options.traceLatency)
             m_pressTime = g_get_monotonic_time();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/file_manager.hpp"
-#include "platform/ui/color.hpp"
+#include "platform/foundation/color.hpp"
 #include "platform/widgetkit/widget_family.hpp"
 #include "widget/tavrin_widget.hpp"
 
@@ -12,7 +12,7 @@ namespace tavrin::host {
 struct WidgetHostOptions {
     WidgetFamily family = WidgetFamily::systemSmall;
     // None: follow the desktop's preference.
-    std::optional<ui::Appearance> appearance;
+    std::optional<Appearance> appearance;
     // Logical pixels per point, before the monitor's own scale.
     double zoom = 1;
     FileManager fileManager = FileManager::defaultManager();

@@ -1,9 +1,9 @@
 #include "host/widget_window.hpp"
 
-#include "platform/ui/hit_test.hpp"
-#include "platform/ui/render.hpp"
-#include "platform/ui/shape.hpp"
-#include "platform/ui/shape_path.hpp"
+#include "platform/ui/hit_testing/hit_test.hpp"
+#include "platform/ui/export/render.hpp"
+#include "platform/ui/views/shape.hpp"
+#include "platform/ui/paint/shape_path.hpp"
 
 #include <gtk/gtk.h>
 
@@ -44,7 +44,7 @@ void installStyleSheet()
 struct WidgetWindow::Widgets {
     ui::Size size;
     double zoom = 1;
-    ui::Appearance appearance = ui::Appearance::light;
+    Appearance appearance = Appearance::light;
     Handlers handlers;
     std::optional<ui::LayoutResult> layout;
     GtkWidget* window = nullptr;
@@ -178,7 +178,7 @@ struct WidgetWindow::Widgets {
 };
 
 WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
-                           ui::Appearance appearance, Handlers handlers)
+                           Appearance appearance, Handlers handlers)
     : m_widgets(std::make_unique<Widgets>())
 {
     installStyleSheet();
@@ -234,7 +234,7 @@ WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
     gtk_widget_add_controller(widgets.window, shortcuts);
 
     widgets.buttons = std::make_unique<ControlButtons>(
-        [handlers = &widgets.handlers](const ui::ButtonAction& action) {
+        [handlers = &widgets.handlers](const ButtonAction& action) {
             handlers->press(action);
         });
 
@@ -266,7 +266,7 @@ void WidgetWindow::show(ui::LayoutResult layout)
     gtk_widget_queue_draw(widgets.area);
 }
 
-void WidgetWindow::setAppearance(ui::Appearance appearance)
+void WidgetWindow::setAppearance(Appearance appearance)
 {
     if (m_widgets->appearance == appearance)
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/control_buttons.hpp"
-#include "platform/ui/color.hpp"
-#include "platform/ui/layout.hpp"
+#include "platform/foundation/color.hpp"
+#include "platform/ui/layout/layout.hpp"
 
 #include <chrono>
 #include <functional>
@@ -21,7 +21,7 @@ namespace tavrin::host {
 class WidgetWindow {
 public:
     struct Handlers {
-        std::function<void(const ui::ButtonAction&)> press;
+        std::function<void(const ButtonAction&)> press;
         std::function<void(const std::string& url)> open;
         std::function<void()> closed;
         // After the first frame of a newly shown layout has been painted.
@@ -30,7 +30,7 @@ public:
 
     // `size` in points; `zoom` logical pixels per point. The monitor's own
     // scale comes on top and is painted at full resolution.
-    WidgetWindow(ui::Size size, double zoom, const std::string& title, ui::Appearance appearance,
+    WidgetWindow(ui::Size size, double zoom, const std::string& title, Appearance appearance,
                  Handlers handlers);
     ~WidgetWindow();
     WidgetWindow(const WidgetWindow&) = delete;
@@ -38,7 +38,7 @@ public:
 
     void present();
     void show(ui::LayoutResult layout);
-    void setAppearance(ui::Appearance appearance);
+    void setAppearance(Appearance appearance);
 
 private:
     struct Widgets;

@@ -50,10 +50,10 @@ ToggleHabitIntent::ToggleHabitIntent(const UUID& habit, std::int64_t dayNumber)
     day.setWrappedValue(dayNumber);
 }
 
-std::vector<std::pair<std::string, ui::ButtonAction::ParameterValue>>
+std::vector<std::pair<std::string, ButtonAction::ParameterValue>>
 ToggleHabitIntent::parameterValues() const
 {
-    std::vector<std::pair<std::string, ui::ButtonAction::ParameterValue>> values;
+    std::vector<std::pair<std::string, ButtonAction::ParameterValue>> values;
     if (auto text = habitID.wrappedValue())
         values.emplace_back("habitID", *text);
     if (auto number = day.wrappedValue())
@@ -87,8 +87,8 @@ IntentResult ToggleHabitIntent::run(const Environment& environment) const
     PendingWidgetAction action{UUID::random(), *habit, *dayNumber,
                                PendingWidgetAction::Kind::primary, currentDate()};
     // A refused press is lost: the host is told nothing, only the log is.
-    if (std::optional<PlatformError> error = environment.queue.park(action))
-        environment.log.error("Could not park a widget press: " + error->description);
+    if (auto parked = environment.queue.park(action); !parked.succeeded())
+        environment.log.error("Could not park a widget press: " + parked.failure->description);
     environment.widgetCenter.reloadTimelines(widgetKind);
     return IntentResult::result();
 }

@@ -5,7 +5,7 @@
 #include "platform/appintents/localized_string_resource.hpp"
 #include "platform/foundation/logger.hpp"
 #include "platform/foundation/uuid.hpp"
-#include "platform/ui/button_action.hpp"
+#include "platform/appintents/button_action.hpp"
 #include "platform/widgetkit/widget_center.hpp"
 #include "storage/pending_action_queue.hpp"
 
@@ -47,7 +47,7 @@ public:
     IntentParameter<std::int64_t> day;
 
     // The values set, by parameter name ("habitID" text, "day" integer).
-    std::vector<std::pair<std::string, ui::ButtonAction::ParameterValue>> parameterValues() const;
+    std::vector<std::pair<std::string, ButtonAction::ParameterValue>> parameterValues() const;
 
     // Leaves the caller's thread at once; the future is ready when the run has
     // ended. Runs may overlap.

@@ -27,18 +27,18 @@ PendingActionQueue::PendingActionQueue(FileManager fileManager)
 {
 }
 
-std::optional<PlatformError> PendingActionQueue::park(const PendingWidgetAction& action) const
+ParkResult PendingActionQueue::park(const PendingWidgetAction& action) const
 {
     auto container = m_fileManager.containerURL(appGroupIdentifier());
     if (!container)
-        return std::nullopt;
+        return {};
     auto directory = *container / pendingActionsDirectoryName;
     if (auto error = createDirectories(directory))
-        return error;
+        return {error};
     auto contents = encodePendingWidgetAction(action);
     if (!contents)
-        return PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"};
-    return writeFileAtomically(directory, action.id.uuidString() + ".json", *contents);
+        return {PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"}};
+    return {writeFileAtomically(directory, action.id.uuidString() + ".json", *contents)};
 }
 
 std::vector<PendingWidgetAction> PendingActionQueue::pendingActions() const

@@ -13,6 +13,17 @@ namespace tavrin {
 // The queue directory, directly inside the shared container.
 inline constexpr std::string_view pendingActionsDirectoryName = "pending-actions";
 
+// What became of a press given to `park`; no caller can drop a failed press
+// without noticing.
+struct [[nodiscard]] ParkResult {
+    // The step that failed; none once the press is on disk, and none when there
+    // is no container to park in.
+    std::optional<PlatformError> failure;
+
+    bool succeeded() const { return !failure.has_value(); }
+    friend bool operator==(const ParkResult&, const ParkResult&) = default;
+};
+
 // Parked presses, one file per press named "<UUID>.json", shared without locks
 // with the main application, which applies and removes them. Keeps no state:
 // every call looks the container up afresh. Nothing is logged here.
@@ -21,9 +32,8 @@ public:
     explicit PendingActionQueue(FileManager fileManager = FileManager::defaultManager());
 
     // Writes the press atomically and durably. No container is success with
-    // nothing written; otherwise the error of the step that failed, and no
-    // partial file remains.
-    std::optional<PlatformError> park(const PendingWidgetAction& action) const;
+    // nothing written; a failure leaves no partial file.
+    ParkResult park(const PendingWidgetAction& action) const;
 
     // Every readable, decodable "*.json" file of the queue, earliest
     // `requestedAt` first; equal times keep the directory's listing order.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/widget_snapshot.hpp"
-#include "visuals/widget_strings.hpp"
+#include "strings/widget_strings.hpp"
 
 namespace tavrin {
 

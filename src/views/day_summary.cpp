@@ -1,6 +1,6 @@
 #include "views/day_summary.hpp"
 
-#include "visuals/widget_strings.hpp"
+#include "strings/widget_strings.hpp"
 
 namespace tavrin {
 

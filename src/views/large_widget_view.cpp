@@ -1,17 +1,17 @@
 #include "views/large_widget_view.hpp"
 
-#include "platform/ui/lists.hpp"
-#include "platform/ui/proposed_size.hpp"
-#include "platform/ui/shape.hpp"
-#include "platform/ui/spacer.hpp"
-#include "platform/ui/stacks.hpp"
-#include "platform/ui/text.hpp"
+#include "platform/ui/views/lists.hpp"
+#include "platform/ui/views/proposed_size.hpp"
+#include "platform/ui/views/shape.hpp"
+#include "platform/ui/views/spacer.hpp"
+#include "platform/ui/views/stacks.hpp"
+#include "platform/ui/views/text.hpp"
 #include "views/day_summary.hpp"
 #include "visuals/day_ring.hpp"
 #include "visuals/habit_line.hpp"
-#include "visuals/palette.hpp"
+#include "palette/palette.hpp"
 #include "visuals/ring.hpp"
-#include "visuals/widget_strings.hpp"
+#include "strings/widget_strings.hpp"
 
 #include <algorithm>
 #include <span>
@@ -50,8 +50,7 @@ View weekColumn(const WidgetSnapshot& snapshot, std::size_t position, const Widg
                                                        : Palette::mutedForeground()),
                       View(Ring{weekColumnFraction(day), 2.5}).frame(16, 16, Alignment::center),
                   })
-        .frame(
-            FlexibleFrame{.minWidth = {}, .maxWidth = infinity, .minHeight = {}, .maxHeight = {}});
+        .frame(fillingWidth);
 }
 
 View weekStrip(const WidgetSnapshot& snapshot)
@@ -118,7 +117,7 @@ View LargeWidgetView::body() const
 {
     const std::vector<WidgetHabit> ordered = orderedHabits(snapshot);
     const std::span<const WidgetHabit> rows(ordered.data(), std::min(ordered.size(), shownHabits));
-    const std::int64_t count = std::int64_t(snapshot.habits.size());
+    const std::int64_t hidden = std::int64_t(snapshot.habits.size()) - std::int64_t(shownHabits);
     return VStack(
                HorizontalAlignment::leading, 10,
                {
@@ -128,9 +127,9 @@ View LargeWidgetView::body() const
                    ForEach(
                        rows, [](const WidgetHabit& habit) { return habit.id.uuidString(); },
                        [this](const WidgetHabit& habit) { return habitRow(habit, snapshot.day); }),
-                   If(count >= 7,
+                   If(hidden > 0,
                       [&] {
-                          return Text(WidgetStrings::more(count - 6))
+                          return Text(WidgetStrings::more(hidden))
                               .font(Font::system(10))
                               .foregroundStyle(Palette::mutedForeground());
                       }),

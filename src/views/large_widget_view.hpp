@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/widget_snapshot.hpp"
-#include "platform/ui/color.hpp"
-#include "platform/ui/view.hpp"
+#include "platform/foundation/color.hpp"
+#include "platform/ui/views/view.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ struct LargeWidgetView {
 
 // The dot for one history word of a habit; "none" is invisible but keeps its
 // place. Words are compared exactly.
-ui::Color historyDotColor(std::string_view word, std::int64_t colorIndex);
+Color historyDotColor(std::string_view word, std::int64_t colorIndex);
 
 // The week ring's share: done ÷ due capped at 1 (not below), 0 when nothing is due.
 double weekColumnFraction(const WidgetDay& day);

@@ -1,14 +1,14 @@
 #include "views/medium_widget_view.hpp"
 
-#include "platform/ui/lists.hpp"
-#include "platform/ui/spacer.hpp"
-#include "platform/ui/stacks.hpp"
-#include "platform/ui/text.hpp"
+#include "platform/ui/views/lists.hpp"
+#include "platform/ui/views/spacer.hpp"
+#include "platform/ui/views/stacks.hpp"
+#include "platform/ui/views/text.hpp"
 #include "views/day_summary.hpp"
 #include "visuals/day_ring.hpp"
 #include "visuals/habit_line.hpp"
-#include "visuals/palette.hpp"
-#include "visuals/widget_strings.hpp"
+#include "palette/palette.hpp"
+#include "strings/widget_strings.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,6 +22,7 @@ ui::View MediumWidgetView::body() const
     const std::vector<WidgetHabit> ordered = orderedHabits(snapshot);
     const std::span<const WidgetHabit> rows(ordered.data(), std::min(ordered.size(), shownHabits));
     const std::int64_t count = std::int64_t(snapshot.habits.size());
+    const std::int64_t hidden = count - std::int64_t(shownHabits);
     return HStack(VerticalAlignment::top, 14,
                   {
                       VStack(HorizontalAlignment::leading, 6,
@@ -47,9 +48,9 @@ ui::View MediumWidgetView::body() const
                                      [this](const WidgetHabit& habit) {
                                          return HabitLine{habit, snapshot.day};
                                      }),
-                                 If(count >= 5,
+                                 If(hidden > 0,
                                     [&] {
-                                        return Text(WidgetStrings::more(count - 4))
+                                        return Text(WidgetStrings::more(hidden))
                                             .font(Font::system(10))
                                             .foregroundStyle(Palette::mutedForeground());
                                     }),

@@ -1,14 +1,14 @@
 #include "views/small_widget_view.hpp"
 
-#include "platform/ui/lists.hpp"
-#include "platform/ui/proposed_size.hpp"
-#include "platform/ui/spacer.hpp"
-#include "platform/ui/stacks.hpp"
-#include "platform/ui/text.hpp"
+#include "platform/ui/views/lists.hpp"
+#include "platform/ui/views/proposed_size.hpp"
+#include "platform/ui/views/spacer.hpp"
+#include "platform/ui/views/stacks.hpp"
+#include "platform/ui/views/text.hpp"
 #include "views/day_summary.hpp"
 #include "visuals/day_ring.hpp"
 #include "visuals/habit_glyph.hpp"
-#include "visuals/palette.hpp"
+#include "palette/palette.hpp"
 
 #include <algorithm>
 
@@ -47,10 +47,7 @@ ui::View SmallWidgetView::body() const
                                            });
                          }),
                   })
-        .frame(
-            FlexibleFrame{
-                .minWidth = {}, .maxWidth = infinity, .minHeight = {}, .maxHeight = infinity},
-            Alignment::topLeading)
+        .frame(fillingParent, Alignment::topLeading)
         .padding(14);
 }
 

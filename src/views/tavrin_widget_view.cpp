@@ -4,7 +4,7 @@
 #include "views/medium_widget_view.hpp"
 #include "views/small_widget_view.hpp"
 #include "views/widget_message_view.hpp"
-#include "visuals/palette.hpp"
+#include "palette/palette.hpp"
 
 namespace tavrin {
 

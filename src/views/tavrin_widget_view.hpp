@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/tavrin_widget_entry.hpp"
-#include "platform/ui/environment.hpp"
-#include "platform/ui/view.hpp"
+#include "platform/ui/views/environment.hpp"
+#include "platform/ui/views/view.hpp"
 
 #include <string>
 

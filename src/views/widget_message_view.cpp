@@ -1,11 +1,11 @@
 #include "views/widget_message_view.hpp"
 
-#include "platform/ui/image.hpp"
-#include "platform/ui/proposed_size.hpp"
-#include "platform/ui/stacks.hpp"
-#include "platform/ui/text.hpp"
-#include "visuals/palette.hpp"
-#include "visuals/widget_strings.hpp"
+#include "platform/ui/views/image.hpp"
+#include "platform/ui/views/proposed_size.hpp"
+#include "platform/ui/views/stacks.hpp"
+#include "platform/ui/views/text.hpp"
+#include "palette/palette.hpp"
+#include "strings/widget_strings.hpp"
 
 namespace tavrin {
 
@@ -24,10 +24,7 @@ ui::View WidgetMessageView::body() const
                           .lineLimit(std::nullopt),
                   })
         .padding(14)
-        .frame(
-            FlexibleFrame{
-                .minWidth = {}, .maxWidth = infinity, .minHeight = {}, .maxHeight = infinity},
-            Alignment::center);
+        .frame(fillingParent, Alignment::center);
 }
 
 } // namespace tavrin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/view.hpp"
+#include "platform/ui/views/view.hpp"
 
 #include <string>
 

@@ -2,15 +2,16 @@
 
 #include "intent/toggle_habit_intent.hpp"
 #include "platform/appintents/intent_button_action.hpp"
-#include "platform/foundation/number_format.hpp"
-#include "platform/ui/button.hpp"
-#include "platform/ui/image.hpp"
-#include "platform/ui/lists.hpp"
-#include "platform/ui/shape.hpp"
-#include "platform/ui/stacks.hpp"
-#include "platform/ui/text.hpp"
-#include "visuals/palette.hpp"
-#include "visuals/widget_strings.hpp"
+#include "platform/intl/number_format.hpp"
+#include "platform/ui/views/button.hpp"
+#include "platform/ui/views/image.hpp"
+#include "platform/ui/views/lists.hpp"
+#include "platform/ui/views/shape.hpp"
+#include "platform/ui/views/stacks.hpp"
+#include "platform/ui/views/text.hpp"
+#include "palette/palette.hpp"
+#include "strings/widget_strings.hpp"
+#include "visuals/ring.hpp"
 
 #include <algorithm>
 #include <numbers>
@@ -21,11 +22,6 @@ namespace {
 
 using namespace ui;
 
-StrokeStyle controlStroke(double lineWidth, LineCap cap)
-{
-    return StrokeStyle{lineWidth, cap, LineJoin::miter, 10, {}, 0};
-}
-
 View checkControl(const WidgetHabit& habit)
 {
     const bool done = habit.state == WidgetHabit::State::done;
@@ -34,7 +30,7 @@ View checkControl(const WidgetHabit& habit)
                   {
                       Circle().fill(done ? tint : Color::clear()),
                       Circle().strokeBorder(done ? tint : Palette::mutedForeground().opacity(0.5),
-                                            controlStroke(1.5, LineCap::butt)),
+                                            ringStroke(1.5, LineCap::butt)),
                       If(done,
                          [] {
                              return Image::systemName("checkmark")
@@ -50,10 +46,10 @@ View countControl(const WidgetHabit& habit)
     const Color tint = Palette::habitColor(habit.colorIndex);
     return ZStack(Alignment::center,
                   {
-                      Circle().stroke(tint.opacity(0.18), controlStroke(2.5, LineCap::butt)),
+                      Circle().stroke(tint.opacity(0.18), ringStroke(2.5, LineCap::butt)),
                       Circle()
                           .trim(0, countFraction(habit))
-                          .stroke(tint, controlStroke(2.5, LineCap::round))
+                          .stroke(tint, ringStroke(2.5, LineCap::round))
                           .rotationEffect(Angle::radians(-std::numbers::pi / 2)),
                       Text(compactCount(habit.value))
                           .font(Font::system(9, Font::Weight::semibold, Font::Design::rounded))

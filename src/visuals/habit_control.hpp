@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/widget_snapshot.hpp"
-#include "platform/ui/view.hpp"
+#include "platform/ui/views/view.hpp"
 
 #include <cstdint>
 #include <string>

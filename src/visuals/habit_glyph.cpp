@@ -1,11 +1,11 @@
 #include "visuals/habit_glyph.hpp"
 
-#include "platform/foundation/grapheme.hpp"
-#include "platform/ui/image.hpp"
-#include "platform/ui/shape.hpp"
-#include "platform/ui/stacks.hpp"
-#include "platform/ui/text.hpp"
-#include "visuals/palette.hpp"
+#include "platform/intl/grapheme.hpp"
+#include "platform/ui/views/image.hpp"
+#include "platform/ui/views/shape.hpp"
+#include "platform/ui/views/stacks.hpp"
+#include "platform/ui/views/text.hpp"
+#include "palette/palette.hpp"
 
 #include <string>
 

@@ -1,21 +1,20 @@
 #include "visuals/ring.hpp"
 
-#include "platform/ui/shape.hpp"
-#include "platform/ui/stacks.hpp"
-#include "visuals/palette.hpp"
+#include "platform/ui/views/shape.hpp"
+#include "platform/ui/views/stacks.hpp"
+#include "palette/palette.hpp"
 
 #include <numbers>
 
 namespace tavrin {
 
-namespace {
-
 ui::StrokeStyle ringStroke(double lineWidth, ui::LineCap cap)
 {
-    return ui::StrokeStyle{lineWidth, cap, ui::LineJoin::miter, 10, {}, 0};
+    ui::StrokeStyle style;
+    style.lineWidth = lineWidth;
+    style.lineCap = cap;
+    return style;
 }
-
-} // namespace
 
 ui::View Ring::body() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/ui/view.hpp"
+#include "platform/ui/views/shape.hpp"
+#include "platform/ui/views/view.hpp"
 
 namespace tavrin {
 
@@ -12,5 +13,9 @@ struct Ring {
 
     ui::View body() const;
 };
+
+// A ring's stroke: `lineWidth` points wide with the given ends, and the
+// toolkit's defaults otherwise.
+ui::StrokeStyle ringStroke(double lineWidth, ui::LineCap cap);
 
 } // namespace tavrin

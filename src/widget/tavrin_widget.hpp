@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/tavrin_widget_entry.hpp"
-#include "platform/widgetkit/static_configuration.hpp"
+#include "widget/static_configuration.hpp"
 #include "timeline/tavrin_widget_provider.hpp"
 
 #include <string_view>

@@ -1,5 +1,5 @@
 #include "hardening/hang_guard.hpp"
-#include "host/process_result.hpp"
+#include "support/process_result.hpp"
 #include "model/pending_widget_action_coding.hpp"
 #include "model/widget_snapshot_coding.hpp"
 #include "platform/foundation/file_reading.hpp"
@@ -199,7 +199,7 @@ TEST(HostileContainer, a_hostile_entry_in_place_of_the_queue_directory_shows_the
         hostile.place(container / "pending-actions", validPressText());
         PendingActionQueue queue(FileManager::withContainer(container.path()));
         // Nothing can be parked where no directory can be made.
-        EXPECT_TRUE(queue.park(validPress()).has_value()) << hostile.description;
+        EXPECT_FALSE(queue.park(validPress()).succeeded()) << hostile.description;
         EXPECT_TRUE(queue.pendingActions().empty()) << hostile.description;
         auto entry = entryIn(container.path());
         ASSERT_TRUE(entry.state.isReady()) << hostile.description;

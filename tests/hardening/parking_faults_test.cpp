@@ -3,7 +3,7 @@
 #include "intent/toggle_habit_intent.hpp"
 #include "model/pending_widget_action_coding.hpp"
 #include "platform/foundation/file_reading.hpp"
-#include "platform/ui/render.hpp"
+#include "platform/ui/export/render.hpp"
 #include "storage/pending_action_queue.hpp"
 #include "timeline/tavrin_widget_provider.hpp"
 #include "widget/tavrin_widget.hpp"
@@ -186,7 +186,7 @@ TEST(ParkingFaults,
             ::close(parkedIDs[0]);
             for (int press = 0; press < pressesPerWriter; ++press) {
                 auto action = pressOn(writer);
-                if (queue.park(action))
+                if (!queue.park(action).succeeded())
                     return 1;
                 writeText(parkedIDs[1], action.id.uuidString() + "\n");
             }
@@ -239,7 +239,7 @@ TEST(ParkingFaults, a_parker_killed_at_random_moments_leaves_only_complete_press
             ::close(ready[0]);
             for (bool first = true;; first = false) {
                 auto action = pressOn(round);
-                if (!queue.park(action))
+                if (queue.park(action).succeeded())
                     writeText(reports[1], action.id.uuidString() + "\n");
                 if (first)
                     ::close(ready[1]);
@@ -272,7 +272,7 @@ TEST(ParkingFaults, a_parker_killed_at_random_moments_leaves_only_complete_press
         << "a press whose park had returned is missing";
     // After all that, parking goes on as before.
     auto after = pressOn(exampleDay);
-    EXPECT_EQ(queue.park(after), std::nullopt);
+    EXPECT_TRUE(queue.park(after).succeeded());
     EXPECT_TRUE(idsOf(queue.pendingActions()).contains(after.id.uuidString()));
     std::cout << kills << " kills: " << acknowledged.size() << " presses acknowledged, "
               << contents.jsonFiles << " complete files recovered, " << contents.temporaryFiles
@@ -288,7 +288,7 @@ TEST(ParkingFaults,
                     *readRegularFile(TAVRIN_SOURCE_DIR "/data/example-snapshot.json"));
     PendingActionQueue queue(FileManager::withContainer(container.path()));
     auto earlier = pressOn(exampleDay);
-    ASSERT_EQ(queue.park(earlier), std::nullopt);
+    ASSERT_TRUE(queue.park(earlier).succeeded());
 
     // The press runs under a file-size limit smaller than any press, as a
     // full disk would refuse it; the widget is then asked for an entry and
@@ -326,7 +326,7 @@ TEST(ParkingFaults,
                     text += "count habit: " + std::to_string(habit.value) + "\n";
         auto layout =
             ui::layout(TavrinWidget{}.body().hostedContent(entry), WidgetFamily::systemSmall);
-        auto image = ui::rasterize(layout, ui::Appearance::light, 1);
+        auto image = ui::rasterize(layout, Appearance::light, 1);
         text += "image: " + std::to_string(image.width) + "x" + std::to_string(image.height) + "\n";
         writeText(report[1], text);
         return 0;

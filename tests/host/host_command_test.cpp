@@ -1,4 +1,4 @@
-#include "host/process_result.hpp"
+#include "support/process_result.hpp"
 
 #include <gtest/gtest.h>
 

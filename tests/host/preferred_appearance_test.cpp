@@ -7,7 +7,7 @@ using namespace tavrin::host;
 
 TEST(PreferredAppearance, portal_choice_wins_and_no_preference_falls_back_to_gtk)
 {
-    using ui::Appearance;
+    using tavrin::Appearance;
     const struct {
         std::optional<std::uint32_t> portal;
         bool prefersDark;

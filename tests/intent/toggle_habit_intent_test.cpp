@@ -187,7 +187,7 @@ TEST(ToggleHabitIntent, a_refused_press_logs_one_line_and_still_reloads)
     PendingWidgetAction probe{UUID::random(), UUID::random(), 1, PendingWidgetAction::Kind::primary,
                               currentDate()};
     auto expected =
-        PendingActionQueue(FileManager::withContainer(fixture.container().path())).park(probe);
+        PendingActionQueue(FileManager::withContainer(fixture.container().path())).park(probe).failure;
     ASSERT_TRUE(expected);
 
     EXPECT_EQ(ToggleHabitIntent(UUID::random(), 1).perform(fixture.environment()).get(),
@@ -230,9 +230,9 @@ TEST(ToggleHabitIntent, describes_itself_and_its_parameters_to_the_intent_system
     EXPECT_TRUE(empty.parameterValues().empty());
 
     UUID habit = *UUID::parse("1b4e28ba-2fa1-11d2-883f-0016d3cca427");
-    ui::ButtonAction action = intentButtonAction(ToggleHabitIntent(habit, -5));
+    ButtonAction action = intentButtonAction(ToggleHabitIntent(habit, -5));
     EXPECT_EQ(action.intentName, "ToggleHabitIntent");
-    using Value = ui::ButtonAction::ParameterValue;
+    using Value = ButtonAction::ParameterValue;
     EXPECT_EQ(action.parameters,
               (std::vector<std::pair<std::string, Value>>{
                   {"habitID", Value{std::string("1B4E28BA-2FA1-11D2-883F-0016D3CCA427")}},

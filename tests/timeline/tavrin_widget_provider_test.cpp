@@ -40,7 +40,7 @@ public:
     {
         PendingWidgetAction action{UUID::random(), habit, day, PendingWidgetAction::Kind::primary,
                                    now - 1h};
-        ASSERT_FALSE(PendingActionQueue(fileManager()).park(action));
+        ASSERT_TRUE(PendingActionQueue(fileManager()).park(action).succeeded());
     }
     FileManager fileManager() const { return FileManager::withContainer(m_container.path()); }
     TavrinWidgetProvider provider(FileManager fileManager) const

@@ -2,7 +2,7 @@
 
 #include "views/day_summary.hpp"
 #include "visuals/inspected_view.hpp"
-#include "visuals/widget_strings.hpp"
+#include "strings/widget_strings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using State = WidgetHabit::State;
 
 namespace {
 
-json largeOf(const WidgetSnapshot& snapshot, ui::Appearance appearance = ui::Appearance::light)
+json largeOf(const WidgetSnapshot& snapshot, Appearance appearance = Appearance::light)
 {
     return inspected(LargeWidgetView{snapshot}, WidgetFamily::systemLarge, appearance)["root"];
 }
@@ -185,7 +185,7 @@ TEST(LargeWidgetView, history_dots_take_their_colour_from_the_word)
         {"#000000", "#000000", 0}, {"#E4E4E7", "#2A2A2F", 1},    {"#E4E4E7", "#2A2A2F", 1},
         {"#E4E4E7", "#2A2A2F", 1},
     };
-    for (auto appearance : {ui::Appearance::light, ui::Appearance::dark}) {
+    for (auto appearance : {Appearance::light, Appearance::dark}) {
         const json dots = childAt(rowsOf(largeOf(snapshot, appearance)).at(0), {1});
         EXPECT_EQ(dots["type"], "hstack");
         EXPECT_EQ(dots["spacing"], 3);
@@ -204,11 +204,11 @@ TEST(LargeWidgetView, history_dots_take_their_colour_from_the_word)
             EXPECT_EQ(circle["type"], "circle");
             const auto& item = expected[index];
             EXPECT_EQ(circle["fill"],
-                      colorOf(appearance == ui::Appearance::light ? item.light : item.dark,
+                      colorOf(appearance == Appearance::light ? item.light : item.dark,
                               item.opacity));
         }
     }
-    EXPECT_EQ(historyDotColor("none", 4), ui::Color::clear());
+    EXPECT_EQ(historyDotColor("none", 4), Color::clear());
 }
 
 TEST(LargeWidgetView, as_many_dots_as_history_words)

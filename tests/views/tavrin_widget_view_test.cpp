@@ -1,7 +1,7 @@
 #include "views/tavrin_widget_view.hpp"
 
 #include "visuals/inspected_view.hpp"
-#include "visuals/widget_strings.hpp"
+#include "strings/widget_strings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TavrinWidgetEntry entryOf(TavrinWidgetState state)
 }
 
 json rootViewOf(const TavrinWidgetState& state, WidgetFamily family,
-                ui::Appearance appearance = ui::Appearance::light)
+                Appearance appearance = Appearance::light)
 {
     return inspected(TavrinWidgetView{entryOf(state)}, family, ui::widgetSize(family), appearance);
 }
@@ -81,7 +81,7 @@ TEST(TavrinWidgetView, waiting_and_stale_entries_show_their_message_in_every_fam
         EXPECT_EQ(messageTexts(waiting),
                   std::vector<std::string>{WidgetStrings::localized("widget.empty.title")});
         EXPECT_EQ(waiting["root"]["type"], "flexibleFrame");
-        const json stale = rootViewOf(TavrinWidgetState::stale(), family, ui::Appearance::dark);
+        const json stale = rootViewOf(TavrinWidgetState::stale(), family, Appearance::dark);
         EXPECT_EQ(messageTexts(stale),
                   std::vector<std::string>{WidgetStrings::localized("widget.stale.title")});
         EXPECT_FALSE(dayRingSide(stale).has_value());

@@ -2,7 +2,7 @@
 
 #include "inspected_view.hpp"
 #include "platform/foundation/scoped_environment_variable.hpp"
-#include "visuals/widget_strings.hpp"
+#include "strings/widget_strings.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "visuals/habit_glyph.hpp"
 
 #include "inspected_view.hpp"
-#include "platform/ui/environment.hpp"
+#include "platform/ui/views/environment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ TEST(HabitGlyph, symbol_sits_in_the_habit_colour_on_its_soft_tile)
                                                return shown;
                                            }(),
                                            20},
-                                WidgetFamily::systemSmall, ui::Appearance::dark)["root"];
+                                WidgetFamily::systemSmall, Appearance::dark)["root"];
     EXPECT_EQ(nodesOfType(dark, "roundedRectangle").at(0)["fill"]["color"], "#22264D");
     EXPECT_EQ(nodesOfType(dark, "image").at(0)["color"], "#8E97F5");
 }
@@ -92,7 +92,7 @@ TEST(HabitGlyph, emoji_is_text_with_no_colour_of_its_own)
                                    {"weight", "regular"},
                                    {"design", "default"},
                                    {"monospacedDigit", false}}));
-    EXPECT_EQ(emoji["color"], ui::hexString(ui::primaryForeground.resolved(ui::Appearance::light)));
+    EXPECT_EQ(emoji["color"], hexString(ui::primaryForeground.resolved(Appearance::light)));
     EXPECT_EQ(nodesOfType(glyphOf("emoji:"), "text").at(0)["text"], "");
 }
 

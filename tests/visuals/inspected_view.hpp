@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/widget_snapshot.hpp"
-#include "platform/ui/fixed_text_measurer.hpp"
-#include "platform/ui/inspect.hpp"
-#include "platform/ui/layout.hpp"
-#include "platform/ui/view.hpp"
+#include "platform/ui/text/fixed_text_measurer.hpp"
+#include "platform/ui/export/inspect.hpp"
+#include "platform/ui/layout/layout.hpp"
+#include "platform/ui/views/view.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,7 +21,7 @@ using nlohmann::json;
 using namespace tavrin;
 
 inline json inspected(const ui::View& view, WidgetFamily family, ui::Size size,
-                      ui::Appearance appearance = ui::Appearance::light)
+                      Appearance appearance = Appearance::light)
 {
     static const ui::FixedTextMeasurer measurer;
     ui::Environment environment;
@@ -30,14 +30,14 @@ inline json inspected(const ui::View& view, WidgetFamily family, ui::Size size,
 }
 
 inline json inspected(const ui::View& view, WidgetFamily family = WidgetFamily::systemSmall,
-                      ui::Appearance appearance = ui::Appearance::light)
+                      Appearance appearance = Appearance::light)
 {
     return inspected(view, family, ui::widgetSize(family), appearance);
 }
 
 // The root node of a view laid out alone in `size`.
 inline json rootOf(const ui::View& view, ui::Size size = {170, 170},
-                   ui::Appearance appearance = ui::Appearance::light)
+                   Appearance appearance = Appearance::light)
 {
     return inspected(view, WidgetFamily::systemSmall, size, appearance)["root"];
 }

@@ -2,9 +2,9 @@
 
 #include "intent/toggle_habit_intent.hpp"
 #include "platform/foundation/temporary_directory.hpp"
-#include "platform/ui/hit_test.hpp"
+#include "platform/ui/hit_testing/hit_test.hpp"
 #include "visuals/inspected_view.hpp"
-#include "visuals/widget_strings.hpp"
+#include "strings/widget_strings.hpp"
 #include "widget/tavrin_widget_bundle.hpp"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(TavrinWidget, content_is_the_root_view_starting_at_the_widget_edge)
 TEST(TavrinWidget, host_margins_apply_only_when_not_disabled)
 {
     const auto content = [](const TavrinWidgetEntry&) {
-        return ui::View(ui::Color::srgb(0x808080));
+        return ui::View(Color::srgb(0x808080));
     };
     const TavrinWidgetConfiguration plain(std::string(TavrinWidget::kind), TavrinWidgetProvider(),
                                           content);
@@ -86,7 +86,7 @@ TEST(TavrinWidget, a_press_on_a_control_asks_to_reload_this_widget_kind)
             if (key == name)
                 return value;
         ADD_FAILURE() << "no parameter " << name;
-        return ui::ButtonAction::ParameterValue();
+        return ButtonAction::ParameterValue();
     };
     ToggleHabitIntent intent(
         UUID::parse(std::get<std::string>(parameter("habitID"))).value_or(UUID()),

@@ -2,7 +2,7 @@
 
 #include "platform/appintents/intent_result.hpp"
 #include "platform/appintents/localized_string_resource.hpp"
-#include "platform/ui/button_action.hpp"
+#include "platform/appintents/button_action.hpp"
 
 #include <concepts>
 #include <future>
@@ -31,7 +31,7 @@ concept AppIntent = std::copy_constructible<Intent> && requires(const Intent& in
     {
         intent.parameterValues()
         } -> std::convertible_to<
-            std::vector<std::pair<std::string, ui::ButtonAction::ParameterValue>>>;
+            std::vector<std::pair<std::string, ButtonAction::ParameterValue>>>;
     {
         intent.perform()
         } -> std::same_as<std::future<IntentResult>>;

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "platform/appintents/app_intent.hpp"
-#include "platform/ui/button_action.hpp"
+#include "platform/appintents/button_action.hpp"
 
 #include <string>
-#include <utility>
 
 namespace tavrin {
 
-// The toolkit's button bound to an intent: a press runs the intent's `perform`
-// with the values the control set, without waiting for it.
+// The toolkit's button bound to an intent: the intent's name and the values the
+// control set, from which the intent system builds the intent on a press.
 template <AppIntent Intent>
-ui::ButtonAction intentButtonAction(Intent intent)
+ButtonAction intentButtonAction(const Intent& intent)
 {
-    ui::ButtonAction action;
+    ButtonAction action;
     action.intentName = std::string(Intent::typeName);
     action.parameters = intent.parameterValues();
-    action.perform = [intent = std::move(intent)] { (void)intent.perform(); };
     return action;
 }
 

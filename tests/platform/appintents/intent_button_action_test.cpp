@@ -26,7 +26,7 @@ struct RecordingIntent {
     std::int64_t number = 0;
     std::shared_ptr<std::promise<std::pair<std::string, std::int64_t>>> ran;
 
-    std::vector<std::pair<std::string, ui::ButtonAction::ParameterValue>> parameterValues() const
+    std::vector<std::pair<std::string, ButtonAction::ParameterValue>> parameterValues() const
     {
         return {{"text", text}, {"number", number}};
     }
@@ -42,19 +42,17 @@ static_assert(AppIntent<RecordingIntent>);
 
 } // namespace
 
-TEST(IntentButtonAction, a_press_runs_the_intent_with_the_values_the_control_set)
+TEST(IntentButtonAction, names_the_intent_and_carries_the_values_the_control_set_without_running_it)
 {
     auto ran = std::make_shared<std::promise<std::pair<std::string, std::int64_t>>>();
     auto outcome = ran->get_future();
-    ui::ButtonAction action = intentButtonAction(RecordingIntent{"water", -5, ran});
+    ButtonAction action = intentButtonAction(RecordingIntent{"water", -5, ran});
 
     EXPECT_EQ(action.intentName, "RecordingIntent");
     ASSERT_EQ(action.parameters.size(), 2u);
     EXPECT_EQ(action.parameters[0].first, "text");
     EXPECT_EQ(std::get<std::string>(action.parameters[0].second), "water");
     EXPECT_EQ(std::get<std::int64_t>(action.parameters[1].second), -5);
-
-    action.perform();
-    ASSERT_EQ(outcome.wait_for(10s), std::future_status::ready);
-    EXPECT_EQ(outcome.get(), (std::pair<std::string, std::int64_t>{"water", -5}));
+    // Only the intent system runs an intent, from these values, on a press.
+    EXPECT_EQ(outcome.wait_for(0s), std::future_status::timeout);
 }

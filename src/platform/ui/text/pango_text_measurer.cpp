@@ -1,0 +1,64 @@
+#include "platform/ui/text/pango_text_measurer.hpp"
+
+#include "platform/ui/text/pango_text.hpp"
+
+#include <pango/pangocairo.h>
+
+namespace tavrin::ui {
+namespace {
+
+// Whether a line begins where no line break is allowed, inside a word.
+bool breaksInsideWord(PangoLayout* layout)
+{
+    if (pango_layout_get_line_count(layout) < 2)
+        return false;
+    gint attributeCount = 0;
+    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout, &attributeCount);
+    const char* text = pango_layout_get_text(layout);
+    for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next) {
+        const auto start = static_cast<PangoLayoutLine*>(line->data)->start_index;
+        if (start == 0)
+            continue;
+        const auto offset = g_utf8_pointer_to_offset(text, text + start);
+        if (offset < attributeCount && !attributes[offset].is_line_break)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+struct PangoTextMeasurer::Context {
+    GObjectPointer<PangoContext> pango = makeMeasuringContext();
+    TextSetter setter{pango.get()};
+};
+
+PangoTextMeasurer::PangoTextMeasurer()
+    : m_context(std::make_unique<Context>())
+{
+}
+
+PangoTextMeasurer::~PangoTextMeasurer() = default;
+
+TextMeasurement PangoTextMeasurer::measure(const TextRequest& request) const
+{
+    PangoLayout* layout = m_context->setter.set(request);
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return {{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE},
+            pango_layout_get_line_count(layout),
+            bool(pango_layout_is_ellipsized(layout)),
+            request.wrapWidth && breaksInsideWord(layout)};
+}
+
+Size PangoTextMeasurer::measureSymbol(std::string_view glyph, double pointSize) const
+{
+    PangoLayout* layout = m_context->setter.setSymbol(glyph, pointSize);
+    if (!layout)
+        return {};
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
+}
+
+} // namespace tavrin::ui
