@@ -9,8 +9,8 @@
 #include "platform/ui/export/inspect.hpp"
 #include "platform/ui/export/png_encoder.hpp"
 #include "platform/ui/export/render.hpp"
-#include "widget/static_configuration.hpp"
 #include "views/tavrin_widget_view.hpp"
+#include "widget/static_configuration.hpp"
 #include "widget/tavrin_widget.hpp"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // same iterations: the figure holds the first two to a tenth of the third.
 
 #include "figure.hpp"
-#include "platform/ui/layout/layout.hpp"
 #include "platform/ui/export/render.hpp"
+#include "platform/ui/layout/layout.hpp"
 
 #include <chrono>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "figure.hpp"
 #include "frame_stages.hpp"
-#include "platform/ui/views/button.hpp"
-#include "platform/ui/views/image.hpp"
-#include "platform/ui/layout/layout.hpp"
-#include "platform/ui/views/lists.hpp"
 #include "platform/ui/export/png_encoder.hpp"
 #include "platform/ui/export/render.hpp"
+#include "platform/ui/layout/layout.hpp"
+#include "platform/ui/views/button.hpp"
+#include "platform/ui/views/image.hpp"
+#include "platform/ui/views/lists.hpp"
 #include "platform/ui/views/shape.hpp"
 #include "platform/ui/views/spacer.hpp"
 #include "platform/ui/views/stacks.hpp"
@@ -58,30 +58,29 @@ View row(int index)
     return HStack(
         VerticalAlignment::center, 10,
         {
-            HStack(
-                VerticalAlignment::center, 8,
-                {
-                    ZStack({RoundedRectangle(6, RoundedCornerStyle::continuous).fill(wash),
-                            Image::systemName("drop.fill")
-                                .font(Font::system(10, Font::Weight::semibold))
-                                .foregroundStyle(tint)})
-                        .frame(20, 20),
-                    Text("Habit number " + std::to_string(index))
-                        .font(Font::system(12, Font::Weight::medium))
-                        .foregroundStyle(foreground)
-                        .lineLimit(1),
-                    Spacer(4),
-                    Button(ButtonAction{"ToggleHabitIntent", {{"day", std::int64_t(index)}}},
-                           ZStack({ring(0.1 * index, 2.5, tint),
-                                   Text(std::to_string(index * 3))
-                                       .font(Font::system(9, Font::Weight::semibold,
-                                                          Font::Design::rounded))
-                                       .minimumScaleFactor(0.7)
-                                       .foregroundStyle(foreground)})
-                               .padding(1.25)
-                               .frame(22, 22))
-                        .buttonStyle(PlainButtonStyle()),
-                }),
+            HStack(VerticalAlignment::center, 8,
+                   {
+                       ZStack({RoundedRectangle(6, RoundedCornerStyle::continuous).fill(wash),
+                               Image::systemName("drop.fill")
+                                   .font(Font::system(10, Font::Weight::semibold))
+                                   .foregroundStyle(tint)})
+                           .frame(20, 20),
+                       Text("Habit number " + std::to_string(index))
+                           .font(Font::system(12, Font::Weight::medium))
+                           .foregroundStyle(foreground)
+                           .lineLimit(1),
+                       Spacer(4),
+                       Button(ButtonAction{"ToggleHabitIntent", {{"day", std::int64_t(index)}}},
+                              ZStack({ring(0.1 * index, 2.5, tint),
+                                      Text(std::to_string(index * 3))
+                                          .font(Font::system(9, Font::Weight::semibold,
+                                                             Font::Design::rounded))
+                                          .minimumScaleFactor(0.7)
+                                          .foregroundStyle(foreground)})
+                                  .padding(1.25)
+                                  .frame(22, 22))
+                           .buttonStyle(PlainButtonStyle()),
+                   }),
             HStack(VerticalAlignment::center, 3,
                    {ForEach(history,
                             [](const std::string& word) {

@@ -16,7 +16,10 @@ struct Fields {
     int offsetMinutes;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The text against a picture in which 'D' stands for any ASCII digit.
 bool matchesPicture(std::string_view text, std::string_view picture)
@@ -49,8 +52,14 @@ std::optional<Fields> internetDateFields(std::string_view text)
 {
     if (!matchesPicture(text, "DDDD-DD-DDTDD:DD:DD"))
         return std::nullopt;
-    Fields fields{number(text, 0, 4), number(text, 5, 2), number(text, 8, 2), number(text, 11, 2),
-                  number(text, 14, 2), number(text, 17, 2), 0, 0};
+    Fields fields{number(text, 0, 4),
+                  number(text, 5, 2),
+                  number(text, 8, 2),
+                  number(text, 11, 2),
+                  number(text, 14, 2),
+                  number(text, 17, 2),
+                  0,
+                  0};
     std::size_t position = 19;
     if (position < text.size() && text[position] == '.') {
         std::size_t digits = 0;
@@ -64,7 +73,8 @@ std::optional<Fields> internetDateFields(std::string_view text)
     }
     std::string_view zone = text.substr(position);
     if (zone == "Z") {
-    } else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && matchesPicture(zone.substr(1), "DD:DD")) {
+    } else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') &&
+               matchesPicture(zone.substr(1), "DD:DD")) {
         int hours = number(zone, 1, 2), minutes = number(zone, 4, 2);
         if (hours > 23 || minutes > 59)
             return std::nullopt;
@@ -72,8 +82,9 @@ std::optional<Fields> internetDateFields(std::string_view text)
     } else {
         return std::nullopt;
     }
-    if (fields.month < 1 || fields.month > 12 || fields.day < 1 || fields.day > daysInMonth(fields.year, fields.month)
-        || fields.hour > 23 || fields.minute > 59 || fields.second > 59)
+    if (fields.month < 1 || fields.month > 12 || fields.day < 1 ||
+        fields.day > daysInMonth(fields.year, fields.month) || fields.hour > 23 ||
+        fields.minute > 59 || fields.second > 59)
         return std::nullopt;
     return fields;
 }
@@ -104,13 +115,14 @@ Violation checkDateReading(std::string_view input)
         return std::nullopt;
     std::int64_t expected = microsecondsSinceEpoch(*fields);
     if (date->time_since_epoch().count() != expected)
-        return fmt::format("read {} microseconds, expected {}", date->time_since_epoch().count(), expected);
+        return fmt::format("read {} microseconds, expected {}", date->time_since_epoch().count(),
+                           expected);
 
     // What the writer makes of the instant reads back the same, within the
     // years the form can name.
     auto written = formatInternetDate(*date);
-    if (*date < Date{std::chrono::sys_days{std::chrono::year{0} / 1 / 1}}
-        || *date >= Date{std::chrono::sys_days{std::chrono::year{10000} / 1 / 1}})
+    if (*date < Date{std::chrono::sys_days{std::chrono::year{0} / 1 / 1}} ||
+        *date >= Date{std::chrono::sys_days{std::chrono::year{10000} / 1 / 1}})
         return std::nullopt;
     if (!written.ends_with("Z") || parseInternetDate(written) != date)
         return "written as \"" + written + "\", which does not read back the same";

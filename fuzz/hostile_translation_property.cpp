@@ -17,7 +17,8 @@ using WidgetStrings::Localization;
 
 constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-constexpr std::array<std::array<std::int64_t, 2>, 3> argumentPairs{{{2, 4}, {smallest, largest}, {-1, 0}}};
+constexpr std::array<std::array<std::int64_t, 2>, 3> argumentPairs{
+    {{2, 4}, {smallest, largest}, {-1, 0}}};
 
 void appendWord(std::string& bytes, std::uint32_t value)
 {
@@ -68,9 +69,11 @@ std::string withWholeArguments(std::string_view format)
         result += c;
         if (c != '%')
             continue;
-        while (position < format.size() && std::string_view("0123456789$-+ .").find(format[position]) != std::string_view::npos)
+        while (position < format.size() &&
+               std::string_view("0123456789$-+ .").find(format[position]) != std::string_view::npos)
             result += format[position++];
-        if (position < format.size() && format[position] != '%' && format[position] != 'l' && format[position] != 'j')
+        if (position < format.size() && format[position] != '%' && format[position] != 'l' &&
+            format[position] != 'j')
             result += "ll";
         if (position < format.size())
             result += format[position++];
@@ -129,7 +132,8 @@ Violation checkHostileTranslation(std::string_view input)
             std::span<const std::int64_t> arguments;
         };
         const Use uses[] = {
-            {"widget.progress %lld %lld", WidgetStrings::progress(first, second, localization), both},
+            {"widget.progress %lld %lld", WidgetStrings::progress(first, second, localization),
+             both},
             {"widget.more %lld", WidgetStrings::more(first, localization), one},
             {"widget.minutes %lld %lld", WidgetStrings::minutes(first, second, localization), both},
         };
@@ -139,7 +143,8 @@ Violation checkHostileTranslation(std::string_view input)
                 continue;
             auto accepted = WidgetStrings::formatted(translation, use.arguments);
             if (!accepted || use.text != *accepted)
-                return "\"" + use.key + "\" shows \"" + use.text + "\", neither the translation nor the key";
+                return "\"" + use.key + "\" shows \"" + use.text +
+                       "\", neither the translation nor the key";
         }
     }
 

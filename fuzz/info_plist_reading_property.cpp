@@ -21,8 +21,9 @@ public:
     {
         // Memory where there is some: the plist is rewritten for every input,
         // and on a disk each rewrite of a truncated file is flushed.
-        std::filesystem::path base = ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
-                                                                     : std::filesystem::temp_directory_path();
+        std::filesystem::path base = ::access("/dev/shm", W_OK) == 0
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
         auto pattern = (base / "tavrin-fuzz-plist-XXXXXX").string();
         if (::mkdtemp(pattern.data()))
             m_root = pattern;
@@ -67,8 +68,8 @@ Violation checkContainer(const std::filesystem::path& dataHome, const std::strin
     auto container = FileManager::defaultManager().containerURL(group);
     if (!container)
         return std::nullopt;
-    bool single = !group.empty() && group != "." && group != ".." && group.find('/') == std::string::npos
-        && group.find('\0') == std::string::npos;
+    bool single = !group.empty() && group != "." && group != ".." &&
+                  group.find('/') == std::string::npos && group.find('\0') == std::string::npos;
     if (!single || container->parent_path() != dataHome || container->filename() != group)
         return "the group \"" + group + "\" names the container " + container->string();
     return std::nullopt;

@@ -9,8 +9,7 @@ namespace {
 // A new command is one file with its `Command`, one line here, and one line in
 // its program's main.
 constexpr CommandListing listings[] = {
-    {"check", "Decode a snapshot file and say why the widget would not show it",
-     Program::headless},
+    {"check", "Decode a snapshot file and say why the widget would not show it", Program::headless},
     {"timeline", "Print the entry the widget would show now, as JSON", Program::headless},
     {"press", "Press a habit's control: park the press and ask the widget to reload",
      Program::headless},

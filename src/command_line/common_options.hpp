@@ -13,8 +13,7 @@ namespace tavrin::cli {
 
 // An option whose value is read into a type: how to read it, and what it must
 // be, for the usage error that names it.
-template <class Value>
-struct ValuedOption {
+template <class Value> struct ValuedOption {
     OptionSpec spec;
     std::optional<Value> (*read)(std::string_view text);
     std::string_view expected; // "small, medium or large"
@@ -52,8 +51,7 @@ inline constexpr ValuedOption<Appearance> appearanceOption{
     {"--appearance", true}, appearanceNamed, "light or dark"};
 inline constexpr ValuedOption<double> scaleOption{
     {"--scale", true}, scaleNamed, "a number from 0.25 to 8"};
-inline constexpr ValuedOption<Date> nowOption{
-    {"--now", true}, dateNamed, "an RFC 3339 date-time"};
+inline constexpr ValuedOption<Date> nowOption{{"--now", true}, dateNamed, "an RFC 3339 date-time"};
 inline constexpr ValuedOption<ProviderRequest> requestOption{
     {"--request", true}, requestNamed, "one of timeline, snapshot, placeholder"};
 

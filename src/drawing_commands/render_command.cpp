@@ -14,8 +14,8 @@ namespace {
 constexpr OptionSpec formatOption{"--format", true};
 constexpr OptionSpec outOption{"--out", true};
 constexpr OptionSpec renderCommandOptions[] = {
-    familyOption.spec, appearanceOption.spec, sizeOption.spec, containerOption, nowOption.spec,
-    requestOption.spec, previewOption,        scaleOption.spec, formatOption,   outOption,
+    familyOption.spec,  appearanceOption.spec, sizeOption.spec,  containerOption, nowOption.spec,
+    requestOption.spec, previewOption,         scaleOption.spec, formatOption,    outOption,
 };
 
 std::optional<ui::ImageFormat> formatFor(const ParsedArguments& arguments, std::string_view out)

@@ -37,8 +37,8 @@ int runTimeline(const ParsedArguments& arguments)
 {
     Date now = currentDate();
     auto request = ProviderRequest::timeline;
-    for (auto error : {readOption(arguments, nowOption, now),
-                       readOption(arguments, requestOption, request)})
+    for (auto error :
+         {readOption(arguments, nowOption, now), readOption(arguments, requestOption, request)})
         if (error)
             return reportUsageError(timelineCommand(), error->message);
 

@@ -2,8 +2,8 @@
 
 namespace tavrin::host {
 
-Appearance preferredAppearance(std::optional<std::uint32_t> portalColorScheme,
-                                   bool gtkPrefersDark, std::string_view gtkThemeName)
+Appearance preferredAppearance(std::optional<std::uint32_t> portalColorScheme, bool gtkPrefersDark,
+                               std::string_view gtkThemeName)
 {
     if (portalColorScheme == 1u)
         return Appearance::dark;

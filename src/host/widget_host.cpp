@@ -2,10 +2,10 @@
 
 #include "host/container_watcher.hpp"
 #include "host/desktop_appearance.hpp"
-#include "intent/intent_runner.hpp"
 #include "host/reload_signal_subscriber.hpp"
 #include "host/timeline_follower.hpp"
 #include "host/widget_window.hpp"
+#include "intent/intent_runner.hpp"
 #include "platform/ui/layout/layout.hpp"
 #include "platform/ui/text/pango_text_measurer.hpp"
 #include "platform/widgetkit/widget_center.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/foundation/file_manager.hpp"
 #include "platform/foundation/color.hpp"
+#include "platform/foundation/file_manager.hpp"
 #include "platform/widgetkit/widget_family.hpp"
 #include "widget/tavrin_widget.hpp"
 

@@ -1,9 +1,9 @@
 #include "host/widget_window.hpp"
 
-#include "platform/ui/hit_testing/hit_test.hpp"
 #include "platform/ui/export/render.hpp"
-#include "platform/ui/views/shape.hpp"
+#include "platform/ui/hit_testing/hit_test.hpp"
 #include "platform/ui/paint/shape_path.hpp"
+#include "platform/ui/views/shape.hpp"
 
 #include <gtk/gtk.h>
 
@@ -234,9 +234,7 @@ WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
     gtk_widget_add_controller(widgets.window, shortcuts);
 
     widgets.buttons = std::make_unique<ControlButtons>(
-        [handlers = &widgets.handlers](const ButtonAction& action) {
-            handlers->press(action);
-        });
+        [handlers = &widgets.handlers](const ButtonAction& action) { handlers->press(action); });
 
     GtkWidget* overlay = gtk_overlay_new();
     gtk_overlay_set_child(GTK_OVERLAY(overlay), widgets.area);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/appintents/button_action.hpp"
 #include "platform/appintents/intent_result.hpp"
 #include "platform/foundation/file_manager.hpp"
-#include "platform/appintents/button_action.hpp"
 
 #include <future>
 #include <vector>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/appintents/button_action.hpp"
 #include "platform/appintents/intent_parameter.hpp"
 #include "platform/appintents/intent_result.hpp"
 #include "platform/appintents/localized_string_resource.hpp"
 #include "platform/foundation/logger.hpp"
 #include "platform/foundation/uuid.hpp"
-#include "platform/appintents/button_action.hpp"
 #include "platform/widgetkit/widget_center.hpp"
 #include "storage/pending_action_queue.hpp"
 

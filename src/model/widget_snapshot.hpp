@@ -17,7 +17,7 @@ struct WidgetHabit {
 
     UUID id;
     std::string name;
-    std::string icon;        // scheme-prefixed: "sf:drop.fill" or "emoji:…"
+    std::string icon; // scheme-prefixed: "sf:drop.fill" or "emoji:…"
     std::int64_t colorIndex = 0;
     Kind kind = Kind::check;
     std::int64_t target = 0; // times for a count habit, minutes for a duration habit
@@ -25,7 +25,7 @@ struct WidgetHabit {
     std::string unit;
     State state = State::open;
     std::int64_t streak = 0;
-    bool usesTimer = false;  // a timed duration is left alone by a widget press
+    bool usesTimer = false;             // a timed duration is left alone by a widget press
     std::vector<std::string> lastSeven; // history words: "done", "missed", "slipped", "none", …
 
     friend bool operator==(const WidgetHabit&, const WidgetHabit&) = default;
@@ -41,8 +41,8 @@ struct WidgetDay {
 };
 
 struct WidgetSnapshot {
-    std::int64_t day = 0;   // opaque day number chosen by the main application
-    Date validUntil;        // at or after it the snapshot is stale
+    std::int64_t day = 0; // opaque day number chosen by the main application
+    Date validUntil;      // at or after it the snapshot is stale
     std::int64_t done = 0;
     std::int64_t due = 0;
     std::vector<WidgetHabit> habits;

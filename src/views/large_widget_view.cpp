@@ -1,17 +1,17 @@
 #include "views/large_widget_view.hpp"
 
+#include "palette/palette.hpp"
 #include "platform/ui/views/lists.hpp"
 #include "platform/ui/views/proposed_size.hpp"
 #include "platform/ui/views/shape.hpp"
 #include "platform/ui/views/spacer.hpp"
 #include "platform/ui/views/stacks.hpp"
 #include "platform/ui/views/text.hpp"
+#include "strings/widget_strings.hpp"
 #include "views/day_summary.hpp"
 #include "visuals/day_ring.hpp"
 #include "visuals/habit_line.hpp"
-#include "palette/palette.hpp"
 #include "visuals/ring.hpp"
-#include "strings/widget_strings.hpp"
 
 #include <algorithm>
 #include <span>

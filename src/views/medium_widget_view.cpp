@@ -1,14 +1,14 @@
 #include "views/medium_widget_view.hpp"
 
+#include "palette/palette.hpp"
 #include "platform/ui/views/lists.hpp"
 #include "platform/ui/views/spacer.hpp"
 #include "platform/ui/views/stacks.hpp"
 #include "platform/ui/views/text.hpp"
+#include "strings/widget_strings.hpp"
 #include "views/day_summary.hpp"
 #include "visuals/day_ring.hpp"
 #include "visuals/habit_line.hpp"
-#include "palette/palette.hpp"
-#include "strings/widget_strings.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "views/small_widget_view.hpp"
 
+#include "palette/palette.hpp"
 #include "platform/ui/views/lists.hpp"
 #include "platform/ui/views/proposed_size.hpp"
 #include "platform/ui/views/spacer.hpp"
@@ -8,7 +9,6 @@
 #include "views/day_summary.hpp"
 #include "visuals/day_ring.hpp"
 #include "visuals/habit_glyph.hpp"
-#include "palette/palette.hpp"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "views/tavrin_widget_view.hpp"
 
+#include "palette/palette.hpp"
 #include "views/large_widget_view.hpp"
 #include "views/medium_widget_view.hpp"
 #include "views/small_widget_view.hpp"
 #include "views/widget_message_view.hpp"
-#include "palette/palette.hpp"
 
 namespace tavrin {
 

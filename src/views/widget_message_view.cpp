@@ -1,10 +1,10 @@
 #include "views/widget_message_view.hpp"
 
+#include "palette/palette.hpp"
 #include "platform/ui/views/image.hpp"
 #include "platform/ui/views/proposed_size.hpp"
 #include "platform/ui/views/stacks.hpp"
 #include "platform/ui/views/text.hpp"
-#include "palette/palette.hpp"
 #include "strings/widget_strings.hpp"
 
 namespace tavrin {

@@ -1,10 +1,10 @@
 #include "visuals/day_ring.hpp"
 
+#include "palette/palette.hpp"
 #include "platform/intl/number_format.hpp"
 #include "platform/ui/views/image.hpp"
 #include "platform/ui/views/stacks.hpp"
 #include "platform/ui/views/text.hpp"
-#include "palette/palette.hpp"
 #include "visuals/ring.hpp"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "visuals/habit_control.hpp"
 
 #include "intent/toggle_habit_intent.hpp"
+#include "palette/palette.hpp"
 #include "platform/appintents/intent_button_action.hpp"
 #include "platform/intl/number_format.hpp"
 #include "platform/ui/views/button.hpp"
@@ -9,7 +10,6 @@
 #include "platform/ui/views/shape.hpp"
 #include "platform/ui/views/stacks.hpp"
 #include "platform/ui/views/text.hpp"
-#include "palette/palette.hpp"
 #include "strings/widget_strings.hpp"
 #include "visuals/ring.hpp"
 

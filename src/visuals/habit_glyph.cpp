@@ -1,11 +1,11 @@
 #include "visuals/habit_glyph.hpp"
 
+#include "palette/palette.hpp"
 #include "platform/intl/grapheme.hpp"
 #include "platform/ui/views/image.hpp"
 #include "platform/ui/views/shape.hpp"
 #include "platform/ui/views/stacks.hpp"
 #include "platform/ui/views/text.hpp"
-#include "palette/palette.hpp"
 
 #include <string>
 

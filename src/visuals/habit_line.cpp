@@ -1,11 +1,11 @@
 #include "visuals/habit_line.hpp"
 
+#include "palette/palette.hpp"
 #include "platform/ui/views/spacer.hpp"
 #include "platform/ui/views/stacks.hpp"
 #include "platform/ui/views/text.hpp"
 #include "visuals/habit_control.hpp"
 #include "visuals/habit_glyph.hpp"
-#include "palette/palette.hpp"
 
 namespace tavrin {
 

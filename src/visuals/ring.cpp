@@ -1,8 +1,8 @@
 #include "visuals/ring.hpp"
 
+#include "palette/palette.hpp"
 #include "platform/ui/views/shape.hpp"
 #include "platform/ui/views/stacks.hpp"
-#include "palette/palette.hpp"
 
 #include <numbers>
 

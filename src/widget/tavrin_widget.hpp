@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/tavrin_widget_entry.hpp"
-#include "widget/static_configuration.hpp"
 #include "timeline/tavrin_widget_provider.hpp"
+#include "widget/static_configuration.hpp"
 
 #include <string_view>
 

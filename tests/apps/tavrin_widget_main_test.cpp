@@ -1,6 +1,6 @@
-#include "support/process_result.hpp"
 #include "platform/foundation/file_reading.hpp"
 #include "platform/foundation/temporary_directory.hpp"
+#include "support/process_result.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -65,7 +65,8 @@ TEST(TavrinWidgetMain, a_copied_bundle_reads_the_app_group_from_its_own_info_pli
         << result.standardError;
 }
 
-TEST(TavrinWidgetMain, drawing_and_host_commands_run_the_bundles_program_for_them_with_the_same_arguments)
+TEST(TavrinWidgetMain,
+     drawing_and_host_commands_run_the_bundles_program_for_them_with_the_same_arguments)
 {
     TemporaryDirectory directory;
     auto bundle = copyBundle(directory, "group.copied.test");
@@ -77,8 +78,9 @@ TEST(TavrinWidgetMain, drawing_and_host_commands_run_the_bundles_program_for_the
         << missing.standardError;
 
     for (const char* name : {"tavrin-widget-ui", "tavrin-widget-host"}) {
-        auto standIn = directory.write(std::string("copied bundle/libexec/") + name,
-                                       std::string("#!/bin/sh\necho ") + name + " \"$@\"\nexit 7\n");
+        auto standIn =
+            directory.write(std::string("copied bundle/libexec/") + name,
+                            std::string("#!/bin/sh\necho ") + name + " \"$@\"\nexit 7\n");
         std::filesystem::permissions(standIn, std::filesystem::perms::owner_all);
     }
     const std::pair<const char*, const char*> cases[] = {

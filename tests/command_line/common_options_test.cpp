@@ -60,7 +60,8 @@ TEST(CommonOptions, a_value_that_is_not_one_names_the_option_and_what_it_takes_a
         {"--scale", "nan", "--scale \"nan\" is not a number from 0.25 to 8"},
         {"--scale", "2x", "--scale \"2x\" is not a number from 0.25 to 8"},
         {"--now", "2025-03-01", "--now \"2025-03-01\" is not an RFC 3339 date-time"},
-        {"--request", "Timeline", "--request \"Timeline\" is not one of timeline, snapshot, placeholder"},
+        {"--request", "Timeline",
+         "--request \"Timeline\" is not one of timeline, snapshot, placeholder"},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.option + " " + item.text);

@@ -1,5 +1,5 @@
-#include "support/process_result.hpp"
 #include "platform/foundation/temporary_directory.hpp"
+#include "support/process_result.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
-#include "visuals/inspected_view.hpp"
 #include "support/widget_container.hpp"
+#include "visuals/inspected_view.hpp"
 
 #include <gtest/gtest.h>
 #include <spng.h>

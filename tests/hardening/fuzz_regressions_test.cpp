@@ -28,7 +28,8 @@ const Target targets[] = {
 };
 
 // Every file of the directories that exist, by path.
-std::vector<std::filesystem::path> inputsIn(std::initializer_list<std::filesystem::path> directories)
+std::vector<std::filesystem::path>
+inputsIn(std::initializer_list<std::filesystem::path> directories)
 {
     std::vector<std::filesystem::path> inputs;
     for (auto& directory : directories)
@@ -70,6 +71,7 @@ TEST(FuzzRegressions, every_json_test_suite_file_holds_the_decoders_properties)
         if (!target.readsJson)
             continue;
         for (auto& input : inputs)
-            EXPECT_EQ(target.check(*readRegularFile(input)), std::nullopt) << target.name << ": " << input;
+            EXPECT_EQ(target.check(*readRegularFile(input)), std::nullopt)
+                << target.name << ": " << input;
     }
 }

@@ -1,10 +1,10 @@
 #include "hardening/hang_guard.hpp"
-#include "support/process_result.hpp"
 #include "model/pending_widget_action_coding.hpp"
 #include "model/widget_snapshot_coding.hpp"
 #include "platform/foundation/file_reading.hpp"
 #include "platform/foundation/temporary_directory.hpp"
 #include "storage/pending_action_queue.hpp"
+#include "support/process_result.hpp"
 #include "timeline/tavrin_widget_provider.hpp"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,10 @@ const Date now = *parseInternetDate("2025-03-01T08:15:00Z");
 const UUID countHabit = *UUID::parse("3F2A9C1E-6B4D-4E8A-9F71-2C5D8E0B1A43");
 const std::int64_t exampleDay = 20150;
 
-std::string exampleSnapshotText() { return *readRegularFile(TAVRIN_SOURCE_DIR "/data/example-snapshot.json"); }
+std::string exampleSnapshotText()
+{
+    return *readRegularFile(TAVRIN_SOURCE_DIR "/data/example-snapshot.json");
+}
 
 PendingWidgetAction validPress()
 {
@@ -41,11 +44,15 @@ PendingWidgetAction validPress()
             PendingWidgetAction::Kind::primary, now};
 }
 
-std::string validPressText() { return *encodePendingWidgetAction(validPress()); }
+std::string validPressText()
+{
+    return *encodePendingWidgetAction(validPress());
+}
 
 TavrinWidgetEntry entryIn(const std::filesystem::path& container)
 {
-    return TavrinWidgetProvider(FileManager::withContainer(container), [] { return now; }).loadEntry(now);
+    return TavrinWidgetProvider(FileManager::withContainer(container), [] { return now; })
+        .loadEntry(now);
 }
 
 std::int64_t countHabitValue(const TavrinWidgetEntry& entry)
@@ -68,7 +75,8 @@ std::vector<std::filesystem::path> jsonTestSuiteFiles()
 
 std::string jsonTestSuiteAbsence()
 {
-    return "the JSON test suite is not at " + jsonTestSuite.string() + " (it lies beside the clone, in shared/)";
+    return "the JSON test suite is not at " + jsonTestSuite.string() +
+           " (it lies beside the clone, in shared/)";
 }
 
 // Something hostile placed under a name the widget reads; `valid` is what a
@@ -100,7 +108,8 @@ const std::vector<HostileEntry>& hostileEntries()
     static const std::vector<HostileEntry> entries = {
         {"a FIFO", [](auto& at, auto) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
         {"a directory", [](auto& at, auto) { std::filesystem::create_directory(at); }},
-        {"a dangling link", [](auto& at, auto) { std::filesystem::create_symlink(at.parent_path() / "nowhere", at); }},
+        {"a dangling link",
+         [](auto& at, auto) { std::filesystem::create_symlink(at.parent_path() / "nowhere", at); }},
         {"a link loop",
          [](auto& at, auto) {
              auto other = at.string() + ".loop";
@@ -109,11 +118,13 @@ const std::vector<HostileEntry>& hostileEntries()
          }},
         {"an empty file", [](auto& at, auto) { writeFile(at, ""); }},
         {"50 MB of garbage", [](auto& at, auto) { writeFile(at, garbage(50 << 20)); }},
-        {"100,000 opening brackets", [](auto& at, auto) { writeFile(at, std::string(100000, '[')); }},
+        {"100,000 opening brackets",
+         [](auto& at, auto) { writeFile(at, std::string(100000, '[')); }},
         {"invalid UTF-8 inside a string",
          [](auto& at, std::string_view valid) {
              // A member no reader knows, which would be ignored were it UTF-8.
-             writeFile(at, "{\"note\":\"caf\xC3\x28\"," + std::string(valid.substr(valid.find('{') + 1)));
+             writeFile(at, "{\"note\":\"caf\xC3\x28\"," +
+                               std::string(valid.substr(valid.find('{') + 1)));
          }},
     };
     return entries;
@@ -161,7 +172,8 @@ TEST(HostileContainer, a_hostile_entry_in_place_of_the_snapshot_waits_for_the_ap
         TemporaryDirectory container;
         hostile.place(container / "widget-snapshot.json", exampleSnapshotText());
         container.write("pending-actions/valid.json", validPressText());
-        EXPECT_EQ(toString(entryIn(container.path()).state), "waitingForApp") << hostile.description;
+        EXPECT_EQ(toString(entryIn(container.path()).state), "waitingForApp")
+            << hostile.description;
     }
 }
 
@@ -173,7 +185,8 @@ TEST(HostileContainer, hostile_entries_in_the_queue_are_skipped_and_left_alone)
     container.write("pending-actions/valid.json", validPressText());
     int index = 0;
     for (auto& hostile : hostileEntries())
-        hostile.place(container / "pending-actions" / (std::to_string(index++) + ".json"), validPressText());
+        hostile.place(container / "pending-actions" / (std::to_string(index++) + ".json"),
+                      validPressText());
     auto countEntries = [&] {
         auto listing = std::filesystem::directory_iterator(container / "pending-actions");
         return std::distance(begin(listing), end(listing));
@@ -213,9 +226,11 @@ TEST(HostileContainer, presses_that_vanish_while_the_queue_is_read_are_skipped)
     TemporaryDirectory container;
     std::set<UUID> written;
     for (int index = 0; index < 2000; ++index) {
-        PendingWidgetAction action{UUID::random(), countHabit, exampleDay, PendingWidgetAction::Kind::primary,
+        PendingWidgetAction action{UUID::random(), countHabit, exampleDay,
+                                   PendingWidgetAction::Kind::primary,
                                    now + std::chrono::seconds(index % 7)};
-        container.write("pending-actions/" + action.id.uuidString() + ".json", *encodePendingWidgetAction(action));
+        container.write("pending-actions/" + action.id.uuidString() + ".json",
+                        *encodePendingWidgetAction(action));
         written.insert(action.id);
     }
     std::vector<std::filesystem::path> files;
@@ -237,7 +252,8 @@ TEST(HostileContainer, presses_that_vanish_while_the_queue_is_read_are_skipped)
         EXPECT_TRUE(std::is_sorted(actions.begin(), actions.end(),
                                    [](auto& a, auto& b) { return a.requestedAt < b.requestedAt; }));
         EXPECT_TRUE(std::all_of(actions.begin(), actions.end(), [&](auto& action) {
-            return written.contains(action.id) && action.habitID == countHabit && action.day == exampleDay;
+            return written.contains(action.id) && action.habitID == countHabit &&
+                   action.day == exampleDay;
         }));
         if (last) {
             EXPECT_TRUE(actions.empty());
@@ -283,8 +299,8 @@ TEST(HostileContainer, a_group_from_the_info_plist_never_names_a_path_outside_th
     };
     auto xmlGroup = [](std::string_view group) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-               "<key>QuorletAppGroup</key><string>"
-            + std::string(group) + "</string></dict></plist>\n";
+               "<key>QuorletAppGroup</key><string>" +
+               std::string(group) + "</string></dict></plist>\n";
     };
     const Case cases[] = {
         {"../..", xmlGroup("../..")},
@@ -301,7 +317,8 @@ TEST(HostileContainer, a_group_from_the_info_plist_never_names_a_path_outside_th
         // before the NUL.
         TemporaryDirectory root;
         auto dataHome = root / "home/data";
-        for (auto directory : {root.path(), dataHome, dataHome / "a/b", dataHome / "group.example"}) {
+        for (auto directory :
+             {root.path(), dataHome, dataHome / "a/b", dataHome / "group.example"}) {
             std::filesystem::create_directories(directory);
             writeFile(directory / "widget-snapshot.json", exampleSnapshotText());
         }
@@ -312,10 +329,11 @@ TEST(HostileContainer, a_group_from_the_info_plist_never_names_a_path_outside_th
         if (linkError)
             std::filesystem::copy_file(tavrin::testing::widgetProgram(), program);
         writeFile(root / "bundle/Info.plist", c.infoPlist);
-        const std::vector<std::string> environment{"XDG_DATA_HOME=" + dataHome.string(), "LANGUAGE=en"};
+        const std::vector<std::string> environment{"XDG_DATA_HOME=" + dataHome.string(),
+                                                   "LANGUAGE=en"};
 
-        auto timeline = tavrin::testing::runProcess(program, {"timeline", "--now", "2025-03-01T08:15:00Z"},
-                                                    environment);
+        auto timeline = tavrin::testing::runProcess(
+            program, {"timeline", "--now", "2025-03-01T08:15:00Z"}, environment);
         ASSERT_EQ(timeline.exitStatus, 0) << timeline.standardError;
         EXPECT_EQ(nlohmann::json::parse(timeline.standardOutput)["state"], "waitingForApp")
             << timeline.standardOutput;

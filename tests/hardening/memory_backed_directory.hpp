@@ -20,9 +20,9 @@ inline std::unique_ptr<TemporaryDirectory> memoryBackedDirectory()
     constexpr long tmpfsMagic = 0x01021994;
     constexpr unsigned long long roomNeeded = 256ull << 20;
     struct statfs status {};
-    bool memory = ::statfs("/dev/shm", &status) == 0 && status.f_type == tmpfsMagic
-        && static_cast<unsigned long long>(status.f_bavail) * status.f_bsize >= roomNeeded
-        && ::access("/dev/shm", W_OK) == 0;
+    bool memory = ::statfs("/dev/shm", &status) == 0 && status.f_type == tmpfsMagic &&
+                  static_cast<unsigned long long>(status.f_bavail) * status.f_bsize >= roomNeeded &&
+                  ::access("/dev/shm", W_OK) == 0;
     if (!memory)
         return std::make_unique<TemporaryDirectory>();
     ScopedEnvironmentVariable temporary("TMPDIR", "/dev/shm");

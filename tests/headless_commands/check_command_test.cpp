@@ -1,6 +1,6 @@
-#include "support/process_result.hpp"
 #include "platform/foundation/file_reading.hpp"
 #include "platform/foundation/temporary_directory.hpp"
+#include "support/process_result.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>

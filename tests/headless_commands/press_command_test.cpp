@@ -1,5 +1,5 @@
-#include "support/process_result.hpp"
 #include "platform/foundation/temporary_directory.hpp"
+#include "support/process_result.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,8 +12,8 @@
 using namespace tavrin;
 using tavrin::testing::ProcessResult;
 using tavrin::testing::runProcess;
-using tavrin::testing::widgetProgram;
 using tavrin::testing::TemporaryDirectory;
+using tavrin::testing::widgetProgram;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "support/process_result.hpp"
 #include "model/widget_snapshot_coding.hpp"
 #include "platform/foundation/temporary_directory.hpp"
+#include "support/process_result.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,8 +9,8 @@ using namespace tavrin;
 using nlohmann::ordered_json;
 using tavrin::testing::ProcessResult;
 using tavrin::testing::runProcess;
-using tavrin::testing::widgetProgram;
 using tavrin::testing::TemporaryDirectory;
+using tavrin::testing::widgetProgram;
 
 namespace {
 

@@ -186,8 +186,9 @@ TEST(ToggleHabitIntent, a_refused_press_logs_one_line_and_still_reloads)
     fixture.container().write("pending-actions", "a plain file where the queue should be");
     PendingWidgetAction probe{UUID::random(), UUID::random(), 1, PendingWidgetAction::Kind::primary,
                               currentDate()};
-    auto expected =
-        PendingActionQueue(FileManager::withContainer(fixture.container().path())).park(probe).failure;
+    auto expected = PendingActionQueue(FileManager::withContainer(fixture.container().path()))
+                        .park(probe)
+                        .failure;
     ASSERT_TRUE(expected);
 
     EXPECT_EQ(ToggleHabitIntent(UUID::random(), 1).perform(fixture.environment()).get(),

@@ -171,9 +171,8 @@ TEST_F(PendingActionQueueTest, without_a_container_park_succeeds_and_writes_noth
 {
     auto missing = container / "absent";
     PendingActionQueue nowhere{FileManager::withContainer(missing)};
-    EXPECT_TRUE(
-        nowhere.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z"))
-            .succeeded());
+    EXPECT_TRUE(nowhere.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z"))
+                    .succeeded());
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_TRUE(nowhere.pendingActions().empty());
 }

@@ -83,8 +83,8 @@ struct Control {
 
     View body() const
     {
-        ButtonAction action{
-            "ToggleHabitIntent", {{"habitID", row.id}, {"day", std::int64_t(20250301)}}};
+        ButtonAction action{"ToggleHabitIntent",
+                            {{"habitID", row.id}, {"day", std::int64_t(20250301)}}};
         return Button(action,
                       ZStack({
                                  Circle().fill(row.done ? solid : Color::clear()),

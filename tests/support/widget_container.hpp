@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/process_result.hpp"
 #include "model/widget_snapshot_coding.hpp"
 #include "platform/foundation/date.hpp"
 #include "platform/foundation/temporary_directory.hpp"
+#include "support/process_result.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "views/large_widget_view.hpp"
 
+#include "strings/widget_strings.hpp"
 #include "views/day_summary.hpp"
 #include "visuals/inspected_view.hpp"
-#include "strings/widget_strings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -203,9 +203,9 @@ TEST(LargeWidgetView, history_dots_take_their_colour_from_the_word)
             const json circle = childAt(dot, {0});
             EXPECT_EQ(circle["type"], "circle");
             const auto& item = expected[index];
-            EXPECT_EQ(circle["fill"],
-                      colorOf(appearance == Appearance::light ? item.light : item.dark,
-                              item.opacity));
+            EXPECT_EQ(
+                circle["fill"],
+                colorOf(appearance == Appearance::light ? item.light : item.dark, item.opacity));
         }
     }
     EXPECT_EQ(historyDotColor("none", 4), Color::clear());

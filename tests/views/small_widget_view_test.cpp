@@ -1,8 +1,8 @@
 #include "views/small_widget_view.hpp"
 
+#include "strings/widget_strings.hpp"
 #include "views/day_summary.hpp"
 #include "visuals/inspected_view.hpp"
-#include "strings/widget_strings.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "views/widget_message_view.hpp"
 
-#include "visuals/inspected_view.hpp"
 #include "strings/widget_strings.hpp"
+#include "visuals/inspected_view.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/widget_snapshot.hpp"
-#include "platform/ui/text/fixed_text_measurer.hpp"
 #include "platform/ui/export/inspect.hpp"
 #include "platform/ui/layout/layout.hpp"
+#include "platform/ui/text/fixed_text_measurer.hpp"
 #include "platform/ui/views/view.hpp"
 
 #include <gtest/gtest.h>

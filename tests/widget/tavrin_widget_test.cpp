@@ -3,8 +3,8 @@
 #include "intent/toggle_habit_intent.hpp"
 #include "platform/foundation/temporary_directory.hpp"
 #include "platform/ui/hit_testing/hit_test.hpp"
-#include "visuals/inspected_view.hpp"
 #include "strings/widget_strings.hpp"
+#include "visuals/inspected_view.hpp"
 #include "widget/tavrin_widget_bundle.hpp"
 
 #include <gtest/gtest.h>
@@ -56,9 +56,7 @@ TEST(TavrinWidget, content_is_the_root_view_starting_at_the_widget_edge)
 
 TEST(TavrinWidget, host_margins_apply_only_when_not_disabled)
 {
-    const auto content = [](const TavrinWidgetEntry&) {
-        return ui::View(Color::srgb(0x808080));
-    };
+    const auto content = [](const TavrinWidgetEntry&) { return ui::View(Color::srgb(0x808080)); };
     const TavrinWidgetConfiguration plain(std::string(TavrinWidget::kind), TavrinWidgetProvider(),
                                           content);
     const json padded = inspected(plain.hostedContent(readyEntry(0)), WidgetFamily::systemSmall);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/appintents/button_action.hpp"
 #include "platform/appintents/intent_result.hpp"
 #include "platform/appintents/localized_string_resource.hpp"
-#include "platform/appintents/button_action.hpp"
 
 #include <concepts>
 #include <future>
@@ -30,8 +30,7 @@ concept AppIntent = std::copy_constructible<Intent> && requires(const Intent& in
         } -> std::convertible_to<bool>;
     {
         intent.parameterValues()
-        } -> std::convertible_to<
-            std::vector<std::pair<std::string, ButtonAction::ParameterValue>>>;
+        } -> std::convertible_to<std::vector<std::pair<std::string, ButtonAction::ParameterValue>>>;
     {
         intent.perform()
         } -> std::same_as<std::future<IntentResult>>;

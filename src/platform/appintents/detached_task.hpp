@@ -12,8 +12,7 @@ namespace tavrin {
 // Runs `work` on a thread of its own and returns at once. Unlike std::async,
 // dropping the future does not wait for the work, so a press handler can fire
 // and forget while a caller that wants the outcome still can wait for it.
-template <class Work>
-auto detachedTask(Work work) -> std::future<std::invoke_result_t<Work&>>
+template <class Work> auto detachedTask(Work work) -> std::future<std::invoke_result_t<Work&>>
 {
     using Result = std::invoke_result_t<Work&>;
     std::promise<Result> promise;

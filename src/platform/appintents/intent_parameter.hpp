@@ -16,8 +16,7 @@ enum class IntentParameterInputConnectionBehavior {
 
 // How the intent system presents a parameter; every setting starts at the
 // system's default.
-template <class Value>
-struct IntentParameterSettings {
+template <class Value> struct IntentParameterSettings {
     std::optional<LocalizedStringResource> description;
     std::optional<Value> defaultValue;
     IntentParameterControlStyle controlStyle = IntentParameterControlStyle::automatic;
@@ -32,8 +31,7 @@ struct IntentParameterSettings {
 
 // One value an intent runs with, set by the control that runs it or by the
 // system after it built the intent without arguments.
-template <class Value>
-class IntentParameter {
+template <class Value> class IntentParameter {
 public:
     explicit IntentParameter(LocalizedStringResource title,
                              IntentParameterSettings<Value> settings = {})

@@ -46,7 +46,8 @@ PropertyListValue::Type typeOf(plist_t node)
 }
 
 // Reads `size` bytes at `offset` as a big-endian number, within `bytes`.
-std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t offset, std::uint64_t size)
+std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t offset,
+                                       std::uint64_t size)
 {
     if (size == 0 || size > 8 || offset > bytes.size() || bytes.size() - offset < size)
         return std::nullopt;
@@ -67,11 +68,12 @@ bool binaryPlistStringHoldsNul(std::string_view plist, std::string_view key)
     if (!plist.starts_with("bplist00") || plist.size() < 8 + trailerSize)
         return false;
     std::uint64_t trailer = plist.size() - trailerSize;
-    std::uint64_t offsetSize = std::uint8_t(plist[trailer + 6]), referenceSize = std::uint8_t(plist[trailer + 7]);
+    std::uint64_t offsetSize = std::uint8_t(plist[trailer + 6]),
+                  referenceSize = std::uint8_t(plist[trailer + 7]);
     auto objectCount = bigEndian(plist, trailer + 8, 8), top = bigEndian(plist, trailer + 16, 8);
     auto table = bigEndian(plist, trailer + 24, 8);
-    if (!objectCount || !top || !table || offsetSize == 0 || offsetSize > 8 || *table > trailer
-        || *objectCount > (trailer - *table) / offsetSize)
+    if (!objectCount || !top || !table || offsetSize == 0 || offsetSize > 8 || *table > trailer ||
+        *objectCount > (trailer - *table) / offsetSize)
         return false;
     auto objectAt = [&](std::optional<std::uint64_t> index) -> std::optional<std::uint64_t> {
         if (!index || *index >= *objectCount)
@@ -105,21 +107,24 @@ bool binaryPlistStringHoldsNul(std::string_view plist, std::string_view key)
         return object;
     };
     auto dictionary = objectFor(top);
-    if (!dictionary || dictionary->type != 0xD || referenceSize == 0 || referenceSize > 8
-        || dictionary->start > *table || dictionary->count > (*table - dictionary->start) / referenceSize / 2)
+    if (!dictionary || dictionary->type != 0xD || referenceSize == 0 || referenceSize > 8 ||
+        dictionary->start > *table ||
+        dictionary->count > (*table - dictionary->start) / referenceSize / 2)
         return false;
-    auto contents = [&](const Object& string, std::uint64_t unit) -> std::optional<std::string_view> {
+    auto contents = [&](const Object& string,
+                        std::uint64_t unit) -> std::optional<std::string_view> {
         if (string.start > *table || string.count > (*table - string.start) / unit)
             return std::nullopt;
         return plist.substr(string.start, string.count * unit);
     };
     for (std::uint64_t entry = 0; entry < dictionary->count; ++entry) {
-        auto name = objectFor(bigEndian(plist, dictionary->start + entry * referenceSize, referenceSize));
+        auto name =
+            objectFor(bigEndian(plist, dictionary->start + entry * referenceSize, referenceSize));
         auto nameText = name && name->type == 0x5 ? contents(*name, 1) : std::nullopt;
         if (!nameText || *nameText != key)
             continue;
-        auto value = objectFor(bigEndian(plist, dictionary->start + (dictionary->count + entry) * referenceSize,
-                                         referenceSize));
+        auto value = objectFor(bigEndian(
+            plist, dictionary->start + (dictionary->count + entry) * referenceSize, referenceSize));
         if (value && value->type == 0x5)
             if (auto text = contents(*value, 1))
                 return text->find('\0') != std::string_view::npos;

@@ -15,10 +15,16 @@ public:
     constexpr Color() = default;
 
     static constexpr Color srgb(std::uint32_t rgb) { return Color{rgb, rgb, 1.0}; }
-    static constexpr Color dynamic(std::uint32_t light, std::uint32_t dark) { return Color{light, dark, 1.0}; }
+    static constexpr Color dynamic(std::uint32_t light, std::uint32_t dark)
+    {
+        return Color{light, dark, 1.0};
+    }
     static constexpr Color clear() { return Color{0, 0, 0.0}; }
 
-    constexpr Color opacity(double factor) const { return Color{m_light, m_dark, m_opacity * factor}; }
+    constexpr Color opacity(double factor) const
+    {
+        return Color{m_light, m_dark, m_opacity * factor};
+    }
 
     // 0xRRGGBB for the appearance.
     constexpr std::uint32_t resolved(Appearance appearance) const

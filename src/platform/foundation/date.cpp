@@ -23,7 +23,10 @@ std::optional<int> digits(std::string_view text, size_t pos, size_t count)
     return value;
 }
 
-bool hasAt(std::string_view text, size_t pos, char c) { return pos < text.size() && text[pos] == c; }
+bool hasAt(std::string_view text, size_t pos, char c)
+{
+    return pos < text.size() && text[pos] == c;
+}
 
 } // namespace
 
@@ -31,8 +34,8 @@ std::optional<Date> parseInternetDate(std::string_view text)
 {
     auto y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);
     auto h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
-    if (!y || !mo || !d || !h || !mi || !s || !hasAt(text, 4, '-') || !hasAt(text, 7, '-')
-        || !hasAt(text, 10, 'T') || !hasAt(text, 13, ':') || !hasAt(text, 16, ':'))
+    if (!y || !mo || !d || !h || !mi || !s || !hasAt(text, 4, '-') || !hasAt(text, 7, '-') ||
+        !hasAt(text, 10, 'T') || !hasAt(text, 13, ':') || !hasAt(text, 16, ':'))
         return std::nullopt;
     year_month_day calendarDay{year{*y}, month{unsigned(*mo)}, day{unsigned(*d)}};
     if (!calendarDay.ok() || *h > 23 || *mi > 59 || *s > 59)
@@ -89,10 +92,19 @@ std::string formatInternetDate(Date date)
     return text + 'Z';
 }
 
-Date wholeSeconds(Date date) { return floor<seconds>(date); }
+Date wholeSeconds(Date date)
+{
+    return floor<seconds>(date);
+}
 
-Date distantFuture() { return Date{sys_days{year{4001} / January / 1}}; }
+Date distantFuture()
+{
+    return Date{sys_days{year{4001} / January / 1}};
+}
 
-Date currentDate() { return time_point_cast<microseconds>(system_clock::now()); }
+Date currentDate()
+{
+    return time_point_cast<microseconds>(system_clock::now());
+}
 
 } // namespace tavrin

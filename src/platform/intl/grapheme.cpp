@@ -16,7 +16,8 @@ namespace {
 class CharacterBoundaries {
 public:
     explicit CharacterBoundaries(std::string_view utf8)
-        : m_text(utf8) {
+        : m_text(utf8)
+    {
         // ICU answers offsets as 32-bit integers; longer text is walked by
         // code points instead, as it is if ICU has no break data.
         if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -41,7 +42,8 @@ public:
     }
 
     // The byte offset of the next boundary, or nullopt past the end.
-    std::optional<std::size_t> next() {
+    std::optional<std::size_t> next()
+    {
         if (m_position >= m_text.size()) {
             return std::nullopt;
         }
@@ -57,7 +59,8 @@ public:
         return m_position;
     }
 
-    bool isBoundary(std::size_t offset) {
+    bool isBoundary(std::size_t offset)
+    {
         if (offset == 0 || offset >= m_text.size()) {
             return offset <= m_text.size();
         }
@@ -68,7 +71,8 @@ public:
     }
 
 private:
-    static bool isContinuationByte(char byte) {
+    static bool isContinuationByte(char byte)
+    {
         return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
     }
 
@@ -80,7 +84,8 @@ private:
 
 } // namespace
 
-std::size_t characterCount(std::string_view utf8) {
+std::size_t characterCount(std::string_view utf8)
+{
     CharacterBoundaries boundaries(utf8);
     std::size_t count = 0;
     while (boundaries.next()) {
@@ -89,7 +94,8 @@ std::size_t characterCount(std::string_view utf8) {
     return count;
 }
 
-std::string_view dropLeadingCharacters(std::string_view utf8, std::size_t count) {
+std::string_view dropLeadingCharacters(std::string_view utf8, std::size_t count)
+{
     CharacterBoundaries boundaries(utf8);
     std::size_t offset = 0;
     for (std::size_t dropped = 0; dropped < count; ++dropped) {
@@ -102,7 +108,8 @@ std::string_view dropLeadingCharacters(std::string_view utf8, std::size_t count)
     return utf8.substr(offset);
 }
 
-bool hasCharacterPrefix(std::string_view utf8, std::string_view prefix) {
+bool hasCharacterPrefix(std::string_view utf8, std::string_view prefix)
+{
     if (!utf8.starts_with(prefix)) {
         return false;
     }

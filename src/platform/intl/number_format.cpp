@@ -17,7 +17,8 @@ namespace {
 constexpr const char* posixLocale = "en_US_POSIX";
 constexpr int maximumFractionDigits = 999; // ICU's own limit
 
-icu::Locale numberLocale(std::string_view localeName) {
+icu::Locale numberLocale(std::string_view localeName)
+{
     // ICU's canonical form drops a POSIX codeset and turns "@modifier" into a
     // variant; "C" and "POSIX" come out as languages it does not know.
     const icu::Locale locale = icu::Locale::createCanonical(std::string(localeName).c_str());
@@ -28,13 +29,15 @@ icu::Locale numberLocale(std::string_view localeName) {
     return locale;
 }
 
-std::string_view environmentValue(const char* name) {
+std::string_view environmentValue(const char* name)
+{
     const char* value = std::getenv(name);
     return value ? std::string_view(value) : std::string_view();
 }
 
 // Used only when ICU cannot format, so that a number still shows.
-std::string plainFixed(double value, int fractionDigits) {
+std::string plainFixed(double value, int fractionDigits)
+{
     std::array<char, 128> buffer{};
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                             std::chars_format::fixed, fractionDigits);
@@ -45,7 +48,8 @@ std::string plainFixed(double value, int fractionDigits) {
 }
 
 std::optional<std::string> formatted(const icu::number::LocalizedNumberFormatter& formatter,
-                                     double value) {
+                                     double value)
+{
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text = formatter.formatDouble(value, status).toString(status);
     if (U_FAILURE(status)) {
@@ -56,19 +60,22 @@ std::optional<std::string> formatted(const icu::number::LocalizedNumberFormatter
     return utf8;
 }
 
-icu::Locale numberLocale(const NumberLocaleEnvironment& environment) {
+icu::Locale numberLocale(const NumberLocaleEnvironment& environment)
+{
     return numberLocale(!environment.lcAll.empty()       ? environment.lcAll
                         : !environment.lcNumeric.empty() ? environment.lcNumeric
                                                          : environment.lang);
 }
 
-icu::Locale currentNumberLocale() {
+icu::Locale currentNumberLocale()
+{
     return numberLocale({.lcAll = environmentValue("LC_ALL"),
                          .lcNumeric = environmentValue("LC_NUMERIC"),
                          .lang = environmentValue("LANG")});
 }
 
-std::string percentIn(double fraction, const icu::Locale& locale) {
+std::string percentIn(double fraction, const icu::Locale& locale)
+{
     const auto formatter = icu::number::NumberFormatter::withLocale(locale)
                                .unit(icu::NoUnit::percent())
                                .scale(icu::number::Scale::powerOfTen(2))
@@ -79,7 +86,8 @@ std::string percentIn(double fraction, const icu::Locale& locale) {
     return plainFixed(fraction * 100.0, 0) + "%";
 }
 
-std::string decimalIn(double value, int fractionDigits, const icu::Locale& locale) {
+std::string decimalIn(double value, int fractionDigits, const icu::Locale& locale)
+{
     const int digits = std::clamp(fractionDigits, 0, maximumFractionDigits);
     const auto formatter = icu::number::NumberFormatter::withLocale(locale).precision(
         icu::number::Precision::fixedFraction(digits));
@@ -91,27 +99,33 @@ std::string decimalIn(double value, int fractionDigits, const icu::Locale& local
 
 } // namespace
 
-std::string numberLocaleIdentifier(const NumberLocaleEnvironment& environment) {
+std::string numberLocaleIdentifier(const NumberLocaleEnvironment& environment)
+{
     return numberLocale(environment).getName();
 }
 
-std::string currentNumberLocaleIdentifier() {
+std::string currentNumberLocaleIdentifier()
+{
     return currentNumberLocale().getName();
 }
 
-std::string formatPercent(double fraction) {
+std::string formatPercent(double fraction)
+{
     return percentIn(fraction, currentNumberLocale());
 }
 
-std::string formatPercent(double fraction, std::string_view localeName) {
+std::string formatPercent(double fraction, std::string_view localeName)
+{
     return percentIn(fraction, numberLocale(localeName));
 }
 
-std::string formatDecimal(double value, int fractionDigits) {
+std::string formatDecimal(double value, int fractionDigits)
+{
     return decimalIn(value, fractionDigits, currentNumberLocale());
 }
 
-std::string formatDecimal(double value, int fractionDigits, std::string_view localeName) {
+std::string formatDecimal(double value, int fractionDigits, std::string_view localeName)
+{
     return decimalIn(value, fractionDigits, numberLocale(localeName));
 }
 

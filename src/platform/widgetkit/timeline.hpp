@@ -17,8 +17,7 @@ concept TimelineEntry = std::copy_constructible<Entry> && requires(const Entry& 
         } -> std::convertible_to<Date>;
 };
 
-template <TimelineEntry Entry>
-struct Timeline {
+template <TimelineEntry Entry> struct Timeline {
     std::vector<Entry> entries;
     TimelineReloadPolicy policy = TimelineReloadPolicy::never();
 };

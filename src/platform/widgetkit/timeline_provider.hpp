@@ -10,8 +10,7 @@ namespace tavrin {
 
 // The three requests the host makes of a widget. An implementation answers on
 // the calling thread and calls each completion exactly once before returning.
-template <TimelineEntry Entry>
-class TimelineProvider {
+template <TimelineEntry Entry> class TimelineProvider {
 public:
     using SnapshotCompletion = std::function<void(Entry)>;
     using TimelineCompletion = std::function<void(Timeline<Entry>)>;

@@ -16,7 +16,8 @@ const std::string combiningAcute = "\u0301";
 
 } // namespace
 
-TEST(Grapheme, counts_user_perceived_characters) {
+TEST(Grapheme, counts_user_perceived_characters)
+{
     struct Case {
         std::string text;
         std::size_t count;
@@ -40,7 +41,8 @@ TEST(Grapheme, counts_user_perceived_characters) {
     }
 }
 
-TEST(Grapheme, drops_whole_characters_and_gives_empty_when_too_short) {
+TEST(Grapheme, drops_whole_characters_and_gives_empty_when_too_short)
+{
     struct Case {
         std::string text;
         std::size_t count;
@@ -65,7 +67,8 @@ TEST(Grapheme, drops_whole_characters_and_gives_empty_when_too_short) {
     }
 }
 
-TEST(Grapheme, prefix_must_end_on_a_character_boundary_of_the_text) {
+TEST(Grapheme, prefix_must_end_on_a_character_boundary_of_the_text)
+{
     struct Case {
         std::string text;
         std::string prefix;
@@ -90,7 +93,8 @@ TEST(Grapheme, prefix_must_end_on_a_character_boundary_of_the_text) {
     }
 }
 
-TEST(Grapheme, ill_formed_utf8_is_walked_to_its_end) {
+TEST(Grapheme, ill_formed_utf8_is_walked_to_its_end)
+{
     const std::string texts[] = {
         "\xFF",
         "a\xE2\x82",

@@ -16,7 +16,8 @@ constexpr const char* narrowNbsp = "\u202F";
 
 } // namespace
 
-TEST(NumberFormat, percent_has_no_fraction_digits_and_the_locales_sign_and_spacing) {
+TEST(NumberFormat, percent_has_no_fraction_digits_and_the_locales_sign_and_spacing)
+{
     struct Case {
         double fraction;
         const char* locale;
@@ -51,7 +52,8 @@ TEST(NumberFormat, percent_has_no_fraction_digits_and_the_locales_sign_and_spaci
     }
 }
 
-TEST(NumberFormat, decimal_has_exactly_the_fraction_digits_asked_for) {
+TEST(NumberFormat, decimal_has_exactly_the_fraction_digits_asked_for)
+{
     struct Case {
         double value;
         int fractionDigits;
@@ -80,7 +82,8 @@ TEST(NumberFormat, decimal_has_exactly_the_fraction_digits_asked_for) {
     }
 }
 
-TEST(NumberFormat, posix_locale_names_are_read_without_generated_system_locales) {
+TEST(NumberFormat, posix_locale_names_are_read_without_generated_system_locales)
+{
     struct Case {
         NumberLocaleEnvironment environment;
         std::string expected;
@@ -104,7 +107,8 @@ TEST(NumberFormat, posix_locale_names_are_read_without_generated_system_locales)
     EXPECT_EQ(formatDecimal(1234.5, 1, "C"), "1234.5");
 }
 
-TEST(NumberFormat, current_locale_follows_lc_all_then_lc_numeric_then_lang) {
+TEST(NumberFormat, current_locale_follows_lc_all_then_lc_numeric_then_lang)
+{
     ScopedEnvironmentVariable lang("LANG", "de_DE.UTF-8");
     {
         ScopedEnvironmentVariable all("LC_ALL", nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/foundation/color.hpp"
-#include "platform/ui/layout/layout.hpp"
 #include "platform/ui/export/png_encoder.hpp"
+#include "platform/ui/layout/layout.hpp"
 #include "platform/ui/paint/raster_image.hpp"
 #include "platform/ui/views/view.hpp"
 #include "platform/widgetkit/widget_family.hpp"

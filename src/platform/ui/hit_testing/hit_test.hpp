@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/appintents/button_action.hpp"
-#include "platform/ui/views/geometry.hpp"
 #include "platform/ui/layout/layout.hpp"
+#include "platform/ui/views/geometry.hpp"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/appintents/button_action.hpp"
-#include "platform/ui/views/environment.hpp"
 #include "platform/ui/layout/layout_element.hpp"
+#include "platform/ui/views/environment.hpp"
 #include "platform/ui/views/view_key.hpp"
 
 #include <optional>

@@ -5,10 +5,10 @@
 #include "platform/ui/layout/leaf_layouts.hpp"
 #include "platform/ui/layout/padding_layout.hpp"
 #include "platform/ui/layout/stack_layout.hpp"
-#include "platform/ui/views/stacks.hpp"
 #include "platform/ui/layout/text_layout.hpp"
-#include "platform/ui/views/view_node.hpp"
 #include "platform/ui/layout/zstack_layout.hpp"
+#include "platform/ui/views/stacks.hpp"
+#include "platform/ui/views/view_node.hpp"
 
 #include <memory>
 #include <type_traits>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/foundation/color.hpp"
-#include "platform/ui/views/environment.hpp"
 #include "platform/ui/layout/layout_element.hpp"
 #include "platform/ui/text/text_measurer.hpp"
+#include "platform/ui/views/environment.hpp"
 #include "platform/ui/views/view.hpp"
 
 #include <optional>

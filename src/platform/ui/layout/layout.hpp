@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/foundation/color.hpp"
-#include "platform/ui/views/environment.hpp"
-#include "platform/ui/views/geometry.hpp"
 #include "platform/ui/layout/placed_node.hpp"
 #include "platform/ui/text/text_measurer.hpp"
+#include "platform/ui/views/environment.hpp"
+#include "platform/ui/views/geometry.hpp"
 #include "platform/ui/views/view.hpp"
 #include "platform/widgetkit/widget_family.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/views/geometry.hpp"
 #include "platform/ui/layout/placed_node.hpp"
+#include "platform/ui/views/geometry.hpp"
 #include "platform/ui/views/proposed_size.hpp"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "platform/ui/layout/leaf_layouts.hpp"
 
-#include "platform/ui/views/spacer.hpp"
 #include "platform/ui/text/system_symbols.hpp"
+#include "platform/ui/views/spacer.hpp"
 
 #include <algorithm>
 

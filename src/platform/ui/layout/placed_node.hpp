@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/ui/views/alignment.hpp"
 #include "platform/appintents/button_action.hpp"
 #include "platform/foundation/color.hpp"
+#include "platform/ui/text/text_fitting.hpp"
+#include "platform/ui/views/alignment.hpp"
 #include "platform/ui/views/environment.hpp"
 #include "platform/ui/views/font.hpp"
 #include "platform/ui/views/geometry.hpp"
 #include "platform/ui/views/shape.hpp"
-#include "platform/ui/text/text_fitting.hpp"
 #include "platform/ui/views/view.hpp"
 #include "platform/ui/views/view_key.hpp"
 

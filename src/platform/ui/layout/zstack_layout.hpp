@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/views/alignment.hpp"
 #include "platform/ui/layout/layout_element.hpp"
+#include "platform/ui/views/alignment.hpp"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "platform/ui/paint/painter.hpp"
 
-#include "platform/ui/text/pango_text.hpp"
 #include "platform/ui/paint/shape_path.hpp"
+#include "platform/ui/text/pango_text.hpp"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

@@ -268,7 +268,8 @@ constexpr auto symbolTable = std::to_array<SystemSymbol>({
     {"zzz", "snooze", 0xe046},
 });
 
-constexpr bool strictlySortedByName(std::span<const SystemSymbol> table) {
+constexpr bool strictlySortedByName(std::span<const SystemSymbol> table)
+{
     return std::adjacent_find(table.begin(), table.end(),
                               [](const SystemSymbol& left, const SystemSymbol& right) {
                                   return !(left.name < right.name);
@@ -277,7 +278,8 @@ constexpr bool strictlySortedByName(std::span<const SystemSymbol> table) {
 
 static_assert(strictlySortedByName(symbolTable), "names must be sorted and unique for lookup");
 
-std::string utf8(char32_t codepoint) {
+std::string utf8(char32_t codepoint)
+{
     std::string text;
     if (codepoint < 0x80) {
         text += static_cast<char>(codepoint);
@@ -299,11 +301,13 @@ std::string utf8(char32_t codepoint) {
 
 } // namespace
 
-std::span<const SystemSymbol> systemSymbols() {
+std::span<const SystemSymbol> systemSymbols()
+{
     return symbolTable;
 }
 
-std::optional<std::string> materialIconText(std::string_view symbolName) {
+std::optional<std::string> materialIconText(std::string_view symbolName)
+{
     const auto found = std::lower_bound(
         symbolTable.begin(), symbolTable.end(), symbolName,
         [](const SystemSymbol& symbol, std::string_view name) { return symbol.name < name; });

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/ui/text/text_measurer.hpp"
 #include "platform/ui/views/font.hpp"
 #include "platform/ui/views/proposed_size.hpp"
-#include "platform/ui/text/text_measurer.hpp"
 
 #include <optional>
 #include <string_view>

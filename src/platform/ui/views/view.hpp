@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/views/alignment.hpp"
 #include "platform/foundation/color.hpp"
+#include "platform/ui/views/alignment.hpp"
 #include "platform/ui/views/environment.hpp"
 #include "platform/ui/views/font.hpp"
 #include "platform/ui/views/geometry.hpp"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/views/alignment.hpp"
 #include "platform/appintents/button_action.hpp"
 #include "platform/foundation/color.hpp"
+#include "platform/ui/views/alignment.hpp"
 #include "platform/ui/views/environment.hpp"
 #include "platform/ui/views/geometry.hpp"
 #include "platform/ui/views/shape.hpp"

@@ -1,7 +1,7 @@
 #include "platform/ui/export/inspect.hpp"
 
-#include "support/medium_scene.hpp"
 #include "platform/ui/layout/layout.hpp"
+#include "support/medium_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/ui/hit_testing/hit_test.hpp"
 
-#include "support/medium_scene.hpp"
 #include "platform/ui/text/fixed_text_measurer.hpp"
+#include "support/medium_scene.hpp"
 
 #include <gtest/gtest.h>
 

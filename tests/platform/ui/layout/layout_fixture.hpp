@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ui/layout/element_tree.hpp"
-#include "platform/ui/text/fixed_text_measurer.hpp"
 #include "platform/ui/layout/layout.hpp"
 #include "platform/ui/layout/placed_node.hpp"
+#include "platform/ui/text/fixed_text_measurer.hpp"
 #include "platform/ui/views/view.hpp"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,8 @@ using namespace tavrin::ui;
 
 namespace {
 
-std::u32string decodeUtf8(const std::string& text) {
+std::u32string decodeUtf8(const std::string& text)
+{
     std::u32string decoded;
     for (std::size_t index = 0; index < text.size();) {
         const auto lead = static_cast<unsigned char>(text[index]);
@@ -35,7 +36,8 @@ struct MatchedFont {
     std::string file;
 };
 
-MatchedFont matchMaterialIcons() {
+MatchedFont matchMaterialIcons()
+{
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Material Icons"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -58,7 +60,8 @@ MatchedFont matchMaterialIcons() {
 
 using FontPointer = std::unique_ptr<hb_font_t, decltype(&hb_font_destroy)>;
 
-FontPointer openFont(const std::string& file) {
+FontPointer openFont(const std::string& file)
+{
     hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
     hb_face_t* face = hb_face_create(blob, 0);
     hb_blob_destroy(blob);
@@ -68,7 +71,8 @@ FontPointer openFont(const std::string& file) {
 }
 
 // The glyphs the font's own ligatures give for a name such as "water_drop".
-std::vector<hb_codepoint_t> shapeLigature(hb_font_t* font, std::string_view name) {
+std::vector<hb_codepoint_t> shapeLigature(hb_font_t* font, std::string_view name)
+{
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf8(buffer, name.data(), static_cast<int>(name.size()), 0,
                        static_cast<int>(name.size()));
@@ -86,7 +90,8 @@ std::vector<hb_codepoint_t> shapeLigature(hb_font_t* font, std::string_view name
 
 } // namespace
 
-TEST(SystemSymbols, every_symbol_is_the_installed_fonts_glyph_for_its_material_name) {
+TEST(SystemSymbols, every_symbol_is_the_installed_fonts_glyph_for_its_material_name)
+{
     const MatchedFont matched = matchMaterialIcons();
     ASSERT_EQ(matched.family, materialIconFontFamily)
         << "fonts-material-design-icons-iconfont missing";
@@ -103,7 +108,8 @@ TEST(SystemSymbols, every_symbol_is_the_installed_fonts_glyph_for_its_material_n
     }
 }
 
-TEST(SystemSymbols, table_holds_at_least_129_distinct_names) {
+TEST(SystemSymbols, table_holds_at_least_129_distinct_names)
+{
     std::set<std::string_view> names;
     for (const SystemSymbol& symbol : systemSymbols()) {
         EXPECT_TRUE(names.insert(symbol.name).second) << "duplicate " << symbol.name;
@@ -111,7 +117,8 @@ TEST(SystemSymbols, table_holds_at_least_129_distinct_names) {
     EXPECT_GE(names.size(), 129u);
 }
 
-TEST(SystemSymbols, every_name_looks_up_to_its_own_glyph) {
+TEST(SystemSymbols, every_name_looks_up_to_its_own_glyph)
+{
     for (const SystemSymbol& symbol : systemSymbols()) {
         const auto text = materialIconText(symbol.name);
         ASSERT_TRUE(text) << symbol.name;
@@ -120,7 +127,8 @@ TEST(SystemSymbols, every_name_looks_up_to_its_own_glyph) {
     EXPECT_EQ(materialIconText("drop.fill"), "\xEE\x9E\x98"); // U+E798 water_drop
 }
 
-TEST(SystemSymbols, widget_sample_and_common_habit_symbols_are_present) {
+TEST(SystemSymbols, widget_sample_and_common_habit_symbols_are_present)
+{
     const char* const required[] = {
         "checklist",
         "checkmark",
@@ -158,7 +166,8 @@ TEST(SystemSymbols, widget_sample_and_common_habit_symbols_are_present) {
     }
 }
 
-TEST(SystemSymbols, names_outside_the_table_give_nothing) {
+TEST(SystemSymbols, names_outside_the_table_give_nothing)
+{
     const char* const unknown[] = {"",  "sf:drop.fill", "drop.fil",       "drop.fill ", "Drop.fill",
                                    "a", "zzzz",         "drop.fill.fill", "water_drop"};
     for (const char* name : unknown) {
