@@ -3,7 +3,9 @@
 #include "host/check_command.hpp"
 #include "host/command.hpp"
 #include "host/command_line.hpp"
+#include "host/pending_command.hpp"
 #include "host/press_command.hpp"
+#include "host/publish_command.hpp"
 #include "host/reload_command.hpp"
 #include "host/timeline_command.hpp"
 #include "host/ui_forwarding.hpp"
@@ -25,10 +27,8 @@ namespace {
 // The headless commands, run in this process. A new command is one file with
 // its `Command` and one line here.
 const Command* const headlessCommands[] = {
-    &checkCommand(),
-    &timelineCommand(),
-    &pressCommand(),
-    &reloadCommand(),
+    &checkCommand(),  &timelineCommand(), &pressCommand(),
+    &reloadCommand(), &publishCommand(),  &pendingCommand(),
 };
 
 // The commands that draw, run by libexec/tavrin-widget-ui with the same arguments.
