@@ -11,7 +11,8 @@ namespace tavrin::host {
 
 namespace {
 
-constexpr OptionSpec publishOptions[] = {containerOption};
+constexpr OptionSpec noReloadOption{"--no-reload", false};
+constexpr OptionSpec publishOptions[] = {containerOption, noReloadOption};
 constexpr std::string_view standardInputOperand = "-";
 // The kind the widget registers under, which its own presses reload too.
 constexpr std::string_view widgetKind = "TavrinWidget";
@@ -56,7 +57,8 @@ int runPublish(std::span<const std::string> rawArguments)
             reportError(publishCommand(), failure->description);
         return exitStatusFor(failure->kind);
     }
-    WidgetCenter::shared().reloadTimelines(widgetKind);
+    if (!arguments.has(noReloadOption.name))
+        WidgetCenter::shared().reloadTimelines(widgetKind);
     return exitSuccess;
 }
 
@@ -66,7 +68,7 @@ const Command& publishCommand()
 {
     static const Command command{
         "publish",
-        "publish [--container DIR] FILE|-",
+        "publish [--container DIR] [--no-reload] FILE|-",
         "Place a checked snapshot in the shared container (for the main application)",
         "Decodes FILE, or standard input for \"-\", with the widget's own decoder. When it "
         "decodes,\n"
@@ -81,6 +83,9 @@ const Command& publishCommand()
         "A document larger than 16 MiB is refused.\n\n"
         "Options:\n"
         "  --container DIR  use DIR as the shared container instead of the app group's\n"
+        "  --no-reload      do not ask for a reload: for an application that removes the applied\n"
+        "                   presses next and then runs `tavrin-widget reload`, so that no widget\n"
+        "                   reads the new snapshot while the presses in it are still parked\n"
         "  --help           show this help\n\n"
         "Exit status: 0 when published, 1 when the document does not decode or cannot be "
         "written,\n"

@@ -128,7 +128,7 @@ TEST(PublishCommand, help_describes_the_command_its_limit_and_exit_statuses)
     auto result = runProcess(widgetProgram(), {"publish", "--help"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TRUE(result.standardOutput.starts_with(
-        "Usage: tavrin-widget publish [--container DIR] FILE|-\n"));
+        "Usage: tavrin-widget publish [--container DIR] [--no-reload] FILE|-\n"));
     auto limit = std::to_string(maximumSnapshotDocumentSize >> 20) + " MiB";
     EXPECT_NE(result.standardOutput.find(limit), std::string::npos);
     EXPECT_NE(result.standardOutput.find("Exit status"), std::string::npos);
