@@ -5,6 +5,7 @@
 #include "platform/foundation/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tavrin;
 using tavrin::testing::TemporaryDirectory;
@@ -136,4 +137,18 @@ TEST_F(PendingActionRemovalTest, never_removes_through_a_symbolic_link_out_of_th
     EXPECT_EQ(std::get<PendingActionRemoval>(outcome).removedFiles,
               std::vector<std::string>{"b.json"});
     EXPECT_EQ(readRegularFile(outsidePress), pressFile(second));
+}
+
+TEST_F(PendingActionRemovalTest, entries_that_are_no_regular_files_are_passed_over_without_blocking)
+{
+    std::filesystem::create_directories(queue() / (first.uuidString() + ".json"));
+    ASSERT_EQ(::mkfifo((queue() / (second.uuidString() + ".json")).c_str(), 0600), 0);
+    writeQueueFile("real.json", pressFile(second));
+
+    auto outcome = remove({first, second});
+    auto& removal = std::get<PendingActionRemoval>(outcome);
+    EXPECT_EQ(removal.removedFiles, std::vector<std::string>{"real.json"});
+    EXPECT_EQ(removal.unmatchedIDs, std::vector<UUID>{first});
+    EXPECT_EQ(namesIn(queue()), (std::vector<std::string>{first.uuidString() + ".json",
+                                                          second.uuidString() + ".json"}));
 }
