@@ -1,6 +1,7 @@
 #include "host/pending_command.hpp"
 
 #include "host/command_line.hpp"
+#include "model/pending_widget_action_coding.hpp"
 #include "platform/foundation/date.hpp"
 #include "storage/pending_action_queue.hpp"
 #include "storage/pending_action_removal.hpp"
@@ -22,7 +23,7 @@ nlohmann::ordered_json toJson(const ParkedPress& press)
         {"id", press.action.id.uuidString()},
         {"habitID", press.action.habitID.uuidString()},
         {"day", press.action.day},
-        {"kind", "primary"},
+        {"kind", toString(press.action.kind)},
         {"requestedAt", formatInternetDate(press.action.requestedAt)},
         {"file", press.fileName},
     };
@@ -44,8 +45,8 @@ int listPresses(const ParsedArguments& arguments)
         return exitSuccess;
     }
     for (auto& press : presses)
-        fmt::print("{} {} {} primary {} {}\n", press.action.id.uuidString(),
-                   press.action.habitID.uuidString(), press.action.day,
+        fmt::print("{} {} {} {} {} {}\n", press.action.id.uuidString(),
+                   press.action.habitID.uuidString(), press.action.day, toString(press.action.kind),
                    formatInternetDate(press.action.requestedAt), press.fileName);
     return exitSuccess;
 }

@@ -214,6 +214,46 @@ def a_press_parked_while_the_application_runs_is_applied_once(setting):
           f"{presses} presses: the store counts {stored}, the widget shows {shown}")
 
 
+def reloads_come_after_the_applied_presses_are_removed(setting):
+    """On a private session bus: `publish` reloads the widgets, and a sync that
+    applied presses reloads them only once the presses are gone, so no widget
+    reads the new snapshot with its presses still parked."""
+    from gi.repository import Gio, GLib
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    heard = []
+    bus.signal_subscribe(None, "app.tavrin.Tavrin.Widget", "ReloadTimelines",
+                         "/app/tavrin/Tavrin/Widget", None, Gio.DBusSignalFlags.NONE,
+                         lambda *signal: heard.append((signal[5].unpack(), setting.pending())))
+    environment = dict(setting.environment)
+    environment["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
+    setting.environment = environment
+
+    def wait_for(count):
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + WAIT_LIMIT
+        while len(heard) < count and time.monotonic() < deadline:
+            context.iteration(False)
+            time.sleep(0.01)
+        # Anything more would come at once.
+        end = time.monotonic() + 0.5
+        while time.monotonic() < end:
+            context.iteration(False)
+            time.sleep(0.01)
+        check(len(heard) == count, f"expected {count} reloads, heard {heard}")
+
+    check_habit = habit("check", "check", "open")
+    setting.write_store([check_habit])
+    setting.run_app()
+    wait_for(1)
+    check(heard[0] == (("TavrinWidget",), []), f"the publish reload: {heard[0]}")
+    # The press itself reloads too; then the sync's single reload finds the queue empty.
+    setting.press(check_habit["id"])
+    wait_for(2)
+    setting.run_app()
+    wait_for(3)
+    check(heard[2] == (("TavrinWidget",), []), f"the reload after applying: {heard[2]}")
+
+
 def help_and_usage(setting):
     result = subprocess.run([sys.executable, setting.app, "--help"], capture_output=True, text=True)
     check(result.returncode == 0 and "--interval" in result.stdout and "--once" in result.stdout,
@@ -231,7 +271,8 @@ def help_and_usage(setting):
 
 SCENARIOS = {scenario.__name__: scenario for scenario in (
     one_press_on_every_kind_and_state, several_presses_on_one_habit,
-    a_press_parked_while_the_application_runs_is_applied_once, help_and_usage)}
+    a_press_parked_while_the_application_runs_is_applied_once,
+    reloads_come_after_the_applied_presses_are_removed, help_and_usage)}
 
 
 def main():
