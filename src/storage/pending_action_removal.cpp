@@ -20,6 +20,14 @@ QueueDirectoryFailure queueFailure(const std::filesystem::path& queue, const Pla
     return {fmt::format("cannot read the queue {}: {}", queue.string(), error.description)};
 }
 
+// Refusing to open through a link, the platform answers ELOOP or, for a
+// directory, ENOTDIR; the entry itself says which it was.
+bool isSymbolicLink(const std::filesystem::path& path)
+{
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 // The queue directory when there is a container: none without one. A
 // container path that names something other than a directory is a failure,
 // not an empty queue.
@@ -89,7 +97,7 @@ removePendingActions(const FileManager& fileManager, std::span<const UUID> ids)
     if (auto* error = std::get_if<PlatformError>(&opened)) {
         if (error->code == ENOENT)
             return unmatched();
-        if (error->code == ELOOP)
+        if (isSymbolicLink(*queue))
             return QueueDirectoryFailure{fmt::format(
                 "the queue {} is a symbolic link, which could lead out of the container",
                 queue->string())};

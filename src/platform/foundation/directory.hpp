@@ -40,7 +40,7 @@ class Directory {
 public:
     static std::optional<Directory> open(const std::filesystem::path& path);
     // For a caller that changes what is inside: a symbolic link as the last
-    // component is refused ("Too many levels of symbolic links"), since it
+    // component is refused (ELOOP, or ENOTDIR for a link to a directory), since it
     // could lead out of the place the caller means.
     static std::variant<Directory, PlatformError> openForChanges(const std::filesystem::path& path);
 
