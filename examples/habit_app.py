@@ -267,8 +267,8 @@ def run_round(arguments, widget):
         store["handled"] = [press for press in store["handled"] if press not in handled]
         save_store(arguments.store, store)
         widget.reload()
-        print(f"{PROGRAM}: handled {len(handled)} press{'es' if len(handled) != 1 else ''} "
-              f"for day {store['day']}", flush=True)
+        print(f"{PROGRAM}: handled {len(handled)} press{'es' if len(handled) != 1 else ''}",
+              flush=True)
 
 
 def default_store():

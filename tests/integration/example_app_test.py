@@ -254,6 +254,27 @@ def reloads_come_after_the_applied_presses_are_removed(setting):
     check(heard[2] == (("TavrinWidget",), []), f"the reload after applying: {heard[2]}")
 
 
+def a_new_day_applies_the_old_days_presses_then_closes_it(setting):
+    stretch = habit("stretch", "check", "open")
+    setting.write_store([stretch])
+    setting.run_app()
+    setting.press(stretch["id"])                # for the day still shown: applied, then closed
+    setting.press(stretch["id"], day=DAY - 1)   # for a closed day: dropped
+    result = subprocess.run(setting.app_arguments()[:-1] + [str(DAY + 2), "--once"],
+                            capture_output=True, text=True, timeout=60, env=setting.environment)
+    check(result.returncode == 0, result.stderr)
+    check("dropped a press for the closed day" in result.stderr, result.stderr)
+    check(setting.pending() == [], "presses left in the queue")
+    snapshot = setting.published()
+    check(snapshot["day"] == DAY + 2, f"the snapshot is for day {snapshot['day']}")
+    shown = snapshot["habits"][0]
+    check((shown["state"], shown["value"], shown["lastSeven"][-2:]) == ("open", 0, ["done", "missed"]),
+          f"the new day shows {shown}")
+    check([(d["day"], d["done"], d["due"]) for d in snapshot["week"][-3:]] ==
+          [(DAY, 1, 1), (DAY + 1, 0, 1), (DAY + 2, 0, 1)], f"the week: {snapshot['week']}")
+    setting.command("check")
+
+
 def help_and_usage(setting):
     result = subprocess.run([sys.executable, setting.app, "--help"], capture_output=True, text=True)
     check(result.returncode == 0 and "--interval" in result.stdout and "--once" in result.stdout,
@@ -272,7 +293,8 @@ def help_and_usage(setting):
 SCENARIOS = {scenario.__name__: scenario for scenario in (
     one_press_on_every_kind_and_state, several_presses_on_one_habit,
     a_press_parked_while_the_application_runs_is_applied_once,
-    reloads_come_after_the_applied_presses_are_removed, help_and_usage)}
+    reloads_come_after_the_applied_presses_are_removed,
+    a_new_day_applies_the_old_days_presses_then_closes_it, help_and_usage)}
 
 
 def main():
