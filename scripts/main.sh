@@ -30,8 +30,13 @@ for picture in "$pictures"/{small,medium,large}-{light,dark}.png; do
 done
 
 # On a machine with a display, the live widget on the demo container, until its
-# window is closed.
+# window is closed, with the example main application beside it: it publishes
+# its own habits there and applies the clicks for real.
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-  echo "demo: the live widget on $demo (close it with Ctrl+W)"
+  echo "demo: the live widget on $demo, clicks applied by examples/habit_app.py (close it with Ctrl+W)"
+  /usr/bin/python3 examples/habit_app.py --container "$demo" --widget "$bin" \
+    --store build/demo-app-store.json --interval 1 &
+  app=$!
+  trap 'kill "$app" 2>/dev/null || true' EXIT
   "$bin" host --family medium --container "$demo" || echo "demo: the live widget could not be shown"
 fi

@@ -11,7 +11,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libicu-dev libgtk-4-dev libspng-dev libpng-dev
   fonts-inter fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool dbus dbus-x11 imagemagick python3 python3-gi at-spi2-core
+  xvfb xauth xdotool dbus dbus-x11 imagemagick python3 python3-gi python3-jsonschema at-spi2-core
   clang libclang-rt-14-dev clang-format
 )
 

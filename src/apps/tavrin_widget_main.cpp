@@ -3,7 +3,9 @@
 
 #include "command_line/dispatch.hpp"
 #include "headless_commands/check_command.hpp"
+#include "headless_commands/pending_command.hpp"
 #include "headless_commands/press_command.hpp"
+#include "headless_commands/publish_command.hpp"
 #include "headless_commands/reload_command.hpp"
 #include "headless_commands/timeline_command.hpp"
 #include "platform/widgetkit/reload_signal_emitter.hpp"
@@ -21,10 +23,8 @@ using namespace tavrin::cli;
 namespace {
 
 const Command* const headlessCommands[] = {
-    &checkCommand(),
-    &timelineCommand(),
-    &pressCommand(),
-    &reloadCommand(),
+    &checkCommand(),  &timelineCommand(), &pressCommand(),
+    &reloadCommand(), &publishCommand(),  &pendingCommand(),
 };
 
 constexpr int commandNameColumn = 10;

@@ -10,14 +10,54 @@
 
 namespace tavrin {
 
-namespace {
-
-// The path extension is what follows the last dot, compared exactly: "x.json"
-// counts, "y.JSON", "z.json.tmp" and "json" do not.
-bool hasJsonExtension(std::string_view name)
+bool isQueueFileName(std::string_view name)
 {
     constexpr std::string_view extension = ".json";
     return name.size() > extension.size() && name.ends_with(extension);
+}
+
+namespace {
+
+const Date& requestedAtOf(const PendingWidgetAction& action)
+{
+    return action.requestedAt;
+}
+const Date& requestedAtOf(const ParkedPress& press)
+{
+    return press.action.requestedAt;
+}
+
+// Every readable, decodable "*.json" file of the queue, made into a `Record`
+// by `makeRecord` from the decoded press and its file name, earliest
+// `requestedAt` first; equal times keep the listing order.
+template <typename Record, typename MakeRecord>
+std::vector<Record> readQueue(const FileManager& fileManager, MakeRecord makeRecord)
+{
+    auto container = fileManager.containerURL(appGroupIdentifier());
+    if (!container)
+        return {};
+    auto directory = Directory::open(*container / pendingActionsDirectoryName);
+    if (!directory)
+        return {};
+    auto names = directory->entryNames();
+    if (!names)
+        return {};
+
+    std::vector<Record> records;
+    records.reserve(names->size());
+    PendingWidgetActionDecoder decoder;
+    std::string contents;
+    for (std::size_t index = 0; index < names->size(); ++index) {
+        std::string_view name = (*names)[index];
+        if (!isQueueFileName(name) || directory->readRegularFile(name.data(), contents))
+            continue;
+        if (auto action = decoder.decode(contents))
+            records.push_back(makeRecord(std::move(*action), name));
+    }
+    std::stable_sort(records.begin(), records.end(), [](const auto& left, const auto& right) {
+        return requestedAtOf(left) < requestedAtOf(right);
+    });
+    return records;
 }
 
 } // namespace
@@ -43,31 +83,16 @@ ParkResult PendingActionQueue::park(const PendingWidgetAction& action) const
 
 std::vector<PendingWidgetAction> PendingActionQueue::pendingActions() const
 {
-    auto container = m_fileManager.containerURL(appGroupIdentifier());
-    if (!container)
-        return {};
-    auto directory = Directory::open(*container / pendingActionsDirectoryName);
-    if (!directory)
-        return {};
-    auto names = directory->entryNames();
-    if (!names)
-        return {};
+    return readQueue<PendingWidgetAction>(
+        m_fileManager, [](PendingWidgetAction&& action, std::string_view) { return action; });
+}
 
-    std::vector<PendingWidgetAction> actions;
-    actions.reserve(names->size());
-    PendingWidgetActionDecoder decoder;
-    std::string contents;
-    for (std::size_t index = 0; index < names->size(); ++index) {
-        std::string_view name = (*names)[index];
-        if (!hasJsonExtension(name) || directory->readRegularFile(name.data(), contents))
-            continue;
-        if (auto action = decoder.decode(contents))
-            actions.push_back(*action);
-    }
-    std::stable_sort(actions.begin(), actions.end(), [](const auto& left, const auto& right) {
-        return left.requestedAt < right.requestedAt;
-    });
-    return actions;
+std::vector<ParkedPress> PendingActionQueue::parkedPresses() const
+{
+    return readQueue<ParkedPress>(m_fileManager,
+                                  [](PendingWidgetAction&& action, std::string_view name) {
+                                      return ParkedPress{action, std::string(name)};
+                                  });
 }
 
 } // namespace tavrin

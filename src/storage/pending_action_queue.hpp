@@ -5,6 +5,7 @@
 #include "platform/foundation/platform_error.hpp"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,19 @@ struct [[nodiscard]] ParkResult {
     friend bool operator==(const ParkResult&, const ParkResult&) = default;
 };
 
+// Whether the reader takes a queue entry of this name for a press: its path
+// extension is exactly "json" ("x.json" counts; "y.JSON", "z.json.tmp" and
+// "json" do not).
+bool isQueueFileName(std::string_view name);
+
+// A parked press with the name of the file it was read from.
+struct ParkedPress {
+    PendingWidgetAction action;
+    std::string fileName;
+
+    friend bool operator==(const ParkedPress&, const ParkedPress&) = default;
+};
+
 // Parked presses, one file per press named "<UUID>.json", shared without locks
 // with the main application, which applies and removes them. Keeps no state:
 // every call looks the container up afresh. Nothing is logged here.
@@ -39,6 +53,10 @@ public:
     // `requestedAt` first; equal times keep the directory's listing order.
     // Never fails, and never deletes, renames or rewrites a file.
     std::vector<PendingWidgetAction> pendingActions() const;
+
+    // The same list, read the same way, with each record's file name: for the
+    // main application, which removes what it has applied.
+    std::vector<ParkedPress> parkedPresses() const;
 
 private:
     FileManager m_fileManager;

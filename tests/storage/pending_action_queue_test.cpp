@@ -264,3 +264,24 @@ TEST_F(PendingActionQueueTest, presses_parked_by_several_processes_are_always_li
     EXPECT_TRUE(std::all_of(names.begin(), names.end(),
                             [](auto& name) { return name.ends_with(".json"); }));
 }
+
+TEST_F(PendingActionQueueTest, parked_presses_are_the_pending_actions_with_the_names_of_their_files)
+{
+    writeQueueFile("late.json",
+                   fileFor("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:02Z"));
+    writeQueueFile("early.json",
+                   fileFor("BBBBBBBB-0000-4000-8000-000000000002", "2025-03-01T08:15:01Z"));
+    writeQueueFile("broken.json", "{}");
+    writeQueueFile(".hidden.json.0.tmp",
+                   fileFor("CCCCCCCC-0000-4000-8000-000000000003", "2025-03-01T08:15:00Z"));
+
+    auto presses = queue.parkedPresses();
+    std::vector<PendingWidgetAction> actions;
+    std::vector<std::string> names;
+    for (auto& parked : presses) {
+        actions.push_back(parked.action);
+        names.push_back(parked.fileName);
+    }
+    EXPECT_EQ(actions, queue.pendingActions());
+    EXPECT_EQ(names, (std::vector<std::string>{"early.json", "late.json"}));
+}

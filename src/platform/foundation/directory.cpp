@@ -19,6 +19,14 @@ std::optional<Directory> Directory::open(const std::filesystem::path& path)
     return Directory{descriptor};
 }
 
+std::variant<Directory, PlatformError> Directory::openForChanges(const std::filesystem::path& path)
+{
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return platformError(errno);
+    return Directory{descriptor};
+}
+
 Directory::Directory(Directory&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1))
 {
@@ -74,6 +82,21 @@ std::optional<PlatformError> Directory::readRegularFile(const char* name,
                                                         std::string& contents) const
 {
     return readRegularFileAt(m_descriptor, name, contents);
+}
+
+std::optional<PlatformError> Directory::removeFile(const char* name) const
+{
+    if (::unlinkat(m_descriptor, name, 0) != 0)
+        return platformError(errno);
+    return std::nullopt;
+}
+
+std::optional<PlatformError> Directory::synchronize() const
+{
+    // Some file systems cannot flush a directory; the change stands there anyway.
+    if (::fsync(m_descriptor) != 0 && errno != EINVAL)
+        return platformError(errno);
+    return std::nullopt;
 }
 
 } // namespace tavrin

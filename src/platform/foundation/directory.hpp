@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace tavrin {
@@ -38,6 +39,10 @@ private:
 class Directory {
 public:
     static std::optional<Directory> open(const std::filesystem::path& path);
+    // For a caller that changes what is inside: a symbolic link as the last
+    // component is refused (ELOOP, or ENOTDIR for a link to a directory), since it
+    // could lead out of the place the caller means.
+    static std::variant<Directory, PlatformError> openForChanges(const std::filesystem::path& path);
 
     Directory(Directory&& other) noexcept;
     Directory& operator=(Directory&& other) noexcept;
@@ -53,6 +58,13 @@ public:
     // Reads the entry `name` whole into `contents` when it is a regular file
     // (see file_reading).
     std::optional<PlatformError> readRegularFile(const char* name, std::string& contents) const;
+
+    // Removes the entry `name`; a symbolic link is removed itself, never what
+    // it points to.
+    std::optional<PlatformError> removeFile(const char* name) const;
+
+    // Flushes the directory's entries, so that a removal survives a power cut.
+    std::optional<PlatformError> synchronize() const;
 
 private:
     explicit Directory(int descriptor)

@@ -50,14 +50,20 @@ FileManager FileManager::withContainer(std::filesystem::path directory)
 }
 
 std::optional<std::filesystem::path>
-FileManager::containerURL(std::string_view groupIdentifier) const
+FileManager::containerLocation(std::string_view groupIdentifier) const
 {
     if (m_fixedContainer)
-        return isDirectory(*m_fixedContainer) ? m_fixedContainer : std::nullopt;
+        return m_fixedContainer;
     if (!m_dataHome || !isSinglePathComponent(groupIdentifier))
         return std::nullopt;
-    auto container = *m_dataHome / std::string(groupIdentifier);
-    if (!isDirectory(container))
+    return *m_dataHome / std::string(groupIdentifier);
+}
+
+std::optional<std::filesystem::path>
+FileManager::containerURL(std::string_view groupIdentifier) const
+{
+    auto container = containerLocation(groupIdentifier);
+    if (!container || !isDirectory(*container))
         return std::nullopt;
     return container;
 }

@@ -20,6 +20,11 @@ public:
     // component or the directory does not exist.
     std::optional<std::filesystem::path> containerURL(std::string_view groupIdentifier) const;
 
+    // Where the container is or would be, whether or not it exists: for a
+    // writer that creates it. None when the identifier names no single path
+    // component or no data directory is known.
+    std::optional<std::filesystem::path> containerLocation(std::string_view groupIdentifier) const;
+
 private:
     std::optional<std::filesystem::path> m_dataHome;
     std::optional<std::filesystem::path> m_fixedContainer;

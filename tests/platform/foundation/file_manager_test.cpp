@@ -57,3 +57,15 @@ TEST(FileManager, a_given_container_serves_every_group_while_it_is_a_directory)
     EXPECT_EQ(FileManager::withContainer(directory / "missing").containerURL("any.group"),
               std::nullopt);
 }
+
+TEST(FileManager, the_container_location_is_known_before_the_directory_exists)
+{
+    TemporaryDirectory data;
+    ScopedVariable dataHome("XDG_DATA_HOME", data.path().c_str());
+    auto manager = FileManager::defaultManager();
+    EXPECT_EQ(manager.containerLocation("TEAM.app.group"), data / "TEAM.app.group");
+    EXPECT_EQ(manager.containerURL("TEAM.app.group"), std::nullopt);
+    EXPECT_EQ(manager.containerLocation(".."), std::nullopt);
+    EXPECT_EQ(FileManager::withContainer(data / "absent").containerLocation("any"),
+              data / "absent");
+}
