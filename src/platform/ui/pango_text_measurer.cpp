@@ -47,7 +47,7 @@ TextMeasurement PangoTextMeasurer::measure(const TextRequest& request) const
     pango_layout_get_extents(layout, nullptr, &logical);
     return {{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE},
             pango_layout_get_line_count(layout),
-            bool(pango_layout_is_ellipsized(layout)),
+            pango_layout_is_ellipsized(layout) || m_context->setter.cutAtLineBreak(),
             request.wrapWidth && breaksInsideWord(layout)};
 }
 
