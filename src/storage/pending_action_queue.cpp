@@ -3,6 +3,7 @@
 #include "model/pending_widget_action_coding.hpp"
 #include "platform/foundation/directory.hpp"
 #include "platform/foundation/file_writing.hpp"
+#include "platform/foundation/temporary_files.hpp"
 #include "storage/app_group.hpp"
 
 #include <algorithm>
@@ -20,6 +21,21 @@ bool hasJsonExtension(std::string_view name)
     return name.size() > extension.size() && name.ends_with(extension);
 }
 
+// A parker is done with its temporary file within moments; one an hour old was
+// left by a parker killed before its rename.
+constexpr std::chrono::hours abandonedTemporaryAge{1};
+
+// The names park gives its files: an id in upper case and ".json".
+bool isPressFileName(std::string_view name)
+{
+    constexpr std::string_view extension = ".json";
+    if (!name.ends_with(extension))
+        return false;
+    name.remove_suffix(extension.size());
+    const auto id = UUID::parse(name);
+    return id && id->uuidString() == name;
+}
+
 } // namespace
 
 PendingActionQueue::PendingActionQueue(FileManager fileManager)
@@ -35,6 +51,7 @@ std::optional<PlatformError> PendingActionQueue::park(const PendingWidgetAction&
     auto directory = *container / pendingActionsDirectoryName;
     if (auto error = createDirectories(directory))
         return error;
+    removeStaleTemporaryFiles(directory, isPressFileName, abandonedTemporaryAge);
     auto contents = encodePendingWidgetAction(action);
     if (!contents)
         return PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"};
