@@ -25,6 +25,18 @@ bool hasJsonExtension(std::string_view name)
 // left by a parker killed before its rename.
 constexpr std::chrono::hours abandonedTemporaryAge{1};
 
+// Looking for abandoned temporary files lists the whole queue, which may hold
+// thousands of presses while the main application is away. So one park in
+// sixteen looks, chosen by the first byte of its fresh random id: a burst of
+// presses does not list the queue at every press, and an abandoned file still
+// goes within a few presses.
+constexpr std::uint8_t sweepingIdBelow = 256 / 16;
+
+bool sweeps(const PendingWidgetAction& action)
+{
+    return action.id.bytes()[0] < sweepingIdBelow;
+}
+
 // The names park gives its files: an id in upper case and ".json".
 bool isPressFileName(std::string_view name)
 {
@@ -51,7 +63,8 @@ std::optional<PlatformError> PendingActionQueue::park(const PendingWidgetAction&
     auto directory = *container / pendingActionsDirectoryName;
     if (auto error = createDirectories(directory))
         return error;
-    removeStaleTemporaryFiles(directory, isPressFileName, abandonedTemporaryAge);
+    if (sweeps(action))
+        removeStaleTemporaryFiles(directory, isPressFileName, abandonedTemporaryAge);
     auto contents = encodePendingWidgetAction(action);
     if (!contents)
         return PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"};

@@ -171,7 +171,11 @@ TEST_F(PendingActionQueueTest, parking_removes_only_its_own_temporary_files_olde
     std::filesystem::create_directory(queueDirectory() / oldDirectory);
     std::filesystem::last_write_time(queueDirectory() / oldDirectory, twoHoursAgo);
 
-    ASSERT_EQ(queue.park(::press("6F9619FF-8B86-D011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")),
+    // One park in sixteen looks, by the first byte of the press's id.
+    ASSERT_EQ(queue.park(::press("10000000-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")),
+              std::nullopt);
+    EXPECT_EQ(filesIn(queueDirectory()).count(ownTemporary), 1u);
+    ASSERT_EQ(queue.park(::press("0F9619FF-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")),
               std::nullopt);
 
     auto remaining = filesIn(queueDirectory());
@@ -179,8 +183,8 @@ TEST_F(PendingActionQueueTest, parking_removes_only_its_own_temporary_files_olde
         EXPECT_EQ(remaining.count(name), removed ? 0u : 1u) << name;
     EXPECT_EQ(remaining.count(freshTemporary), 1u) << "a parker may be writing it now";
     EXPECT_EQ(remaining.count(oldDirectory), 1u) << "only files are the widget's";
-    EXPECT_EQ(remaining.count("6F9619FF-8B86-D011-B42D-00C04FC964FF.json"), 1u);
-    EXPECT_EQ(remaining.size(), oldAndRemoved.size() - 1 + 3);
+    EXPECT_EQ(remaining.count("0F9619FF-8B86-4011-B42D-00C04FC964FF.json"), 1u);
+    EXPECT_EQ(remaining.size(), oldAndRemoved.size() - 1 + 4);
 }
 
 TEST_F(PendingActionQueueTest,
