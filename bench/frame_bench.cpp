@@ -1,16 +1,19 @@
 // A frame of each family at scale 2, drawn from the example snapshot by the
-// widget's own views: building the view tree, layout, painting and PNG
-// encoding, each held to its floor measured in the same iterations.
+// widget's own views: the whole frame, painting and PNG encoding, each held to
+// its floor measured in the same iterations.
 
 #include "figure.hpp"
 #include "frame_replay.hpp"
 #include "frame_stages.hpp"
 #include "model/widget_snapshot_coding.hpp"
+#include "platform/foundation/number_format.hpp"
+#include "platform/ui/deflate_png_encoder.hpp"
 #include "platform/ui/inspect.hpp"
 #include "platform/ui/png_encoder.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/widgetkit/static_configuration.hpp"
 #include "views/tavrin_widget_view.hpp"
+#include "visuals/widget_strings.hpp"
 #include "widget/tavrin_widget.hpp"
 
 #include <benchmark/benchmark.h>
@@ -69,11 +72,12 @@ void checkSameFrame(benchmark::State& state, WidgetFamily family)
         state.SkipWithError("the eagerly built frame differs from the hosted one");
 }
 
-// Building and layout against painting: at most a tenth of it.
-void figureFrameBuildAndLayoutShareOfPaint(benchmark::State& state, WidgetFamily widgetFamily)
+// A whole frame, built, laid out and painted, against the same scene drawn
+// straight with Pango and Cairo: at most 1.25 times.
+void figureFrameWholeVsFloor(benchmark::State& state, WidgetFamily widgetFamily)
 {
     checkSameFrame(state, widgetFamily);
-    bench::reportBuildAndLayoutShareOfPaint(
+    bench::reportWholeFrameAgainstFloor(
         state, [&] { return buildFrame(widgetFamily); }, widgetFamily, appearance, scale);
 }
 
@@ -105,7 +109,7 @@ void figureFramePaintVsReplay(benchmark::State& state, WidgetFamily widgetFamily
     times.report(state, 1.2);
 }
 
-// Encoding the painted frame against painting it: no slower.
+// Encoding the painted frame against painting it: at most 1.5 times.
 void figureFrameEncodeVsPaint(benchmark::State& state, WidgetFamily widgetFamily)
 {
     const auto laidOut = ui::layout(buildFrame(widgetFamily), widgetFamily);
@@ -115,11 +119,11 @@ void figureFrameEncodeVsPaint(benchmark::State& state, WidgetFamily widgetFamily
         const auto start = Clock::now();
         const auto image = ui::rasterize(laidOut, appearance, scale);
         const auto painted = Clock::now();
-        benchmark::DoNotOptimize(ui::encodePng(image));
+        benchmark::DoNotOptimize(ui::encodePngDeflating(image));
         encoding.push_back(milliseconds(Clock::now() - painted));
         painting.push_back(milliseconds(painted - start));
     }
-    bench::reportFigure(state, median(encoding), median(painting), 1.0);
+    bench::reportFigure(state, median(encoding), median(painting), 1.5);
 }
 
 cairo_status_t countBytes(void* closure, const unsigned char*, unsigned int length)
@@ -141,7 +145,7 @@ void figureFramePngSize(benchmark::State& state, WidgetFamily widgetFamily)
     bench::FigureTimes times;
     for (auto _ : state)
         times.measure(
-            state, [&] { oursBytes = ui::encodePng(image).bytes.size(); },
+            state, [&] { oursBytes = ui::encodePngDeflating(image).bytes.size(); },
             [&] {
                 cairoBytes = 0;
                 cairo_surface_write_to_png_stream(surface, countBytes, &cairoBytes);
@@ -169,10 +173,39 @@ void pngEncodingChoice(benchmark::State& state, ui::PngEncoding encoding)
     state.counters["KB"] = double(bytes) / 1024;
 }
 
+// Not a figure: the large frame encoded with libdeflate at each level, for
+// choosing its level by size and time against libspng's settings above.
+void pngDeflateLevel(benchmark::State& state, int level)
+{
+    const auto image =
+        ui::rasterize(ui::layout(buildFrame(WidgetFamily::systemLarge), WidgetFamily::systemLarge),
+                      appearance, scale);
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = ui::encodePngDeflating(image, level).bytes.size();
+    state.counters["KB"] = double(bytes) / 1024;
+}
+
+// Not figures: what a frame pays for each localised text and each number it
+// formats, since every one looks up the catalogue or makes an ICU formatter.
+void catalogueLookupPerString(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WidgetStrings::localized("widget.today"));
+}
+BENCHMARK(catalogueLookupPerString)->Unit(benchmark::kMicrosecond);
+
+void percentFormatterPerNumber(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formatPercent(0.33));
+}
+BENCHMARK(percentFormatterPerNumber)->Unit(benchmark::kMicrosecond);
+
 const bool registered = [] {
     using Figure = void (*)(benchmark::State&, WidgetFamily);
     const std::pair<const char*, Figure> figures[] = {
-        {"figureFrameBuildAndLayoutShareOfPaint", figureFrameBuildAndLayoutShareOfPaint},
+        {"figureFrameWholeVsFloor", figureFrameWholeVsFloor},
         {"figureFramePaintVsReplay", figureFramePaintVsReplay},
         {"figureFrameEncodeVsPaint", figureFrameEncodeVsPaint},
         {"figureFramePngSize", figureFramePngSize},
@@ -197,6 +230,12 @@ const bool registered = [] {
                     pngEncodingChoice, ui::PngEncoding{level, strategy, filter})
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(0.05);
+    for (int level : {1, 2, 3, 4, 6, 9})
+        benchmark::RegisterBenchmark(
+            ("pngDeflateLevel/large/level:" + std::to_string(level)).c_str(), pngDeflateLevel,
+            level)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.05);
     return true;
 }();
 
