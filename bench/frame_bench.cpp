@@ -7,7 +7,6 @@
 #include "frame_stages.hpp"
 #include "model/widget_snapshot_coding.hpp"
 #include "platform/foundation/number_format.hpp"
-#include "platform/ui/deflate_png_encoder.hpp"
 #include "platform/ui/inspect.hpp"
 #include "platform/ui/png_encoder.hpp"
 #include "platform/ui/render.hpp"
@@ -119,7 +118,7 @@ void figureFrameEncodeVsPaint(benchmark::State& state, WidgetFamily widgetFamily
         const auto start = Clock::now();
         const auto image = ui::rasterize(laidOut, appearance, scale);
         const auto painted = Clock::now();
-        benchmark::DoNotOptimize(ui::encodePngDeflating(image));
+        benchmark::DoNotOptimize(ui::encodePng(image));
         encoding.push_back(milliseconds(Clock::now() - painted));
         painting.push_back(milliseconds(painted - start));
     }
@@ -145,7 +144,7 @@ void figureFramePngSize(benchmark::State& state, WidgetFamily widgetFamily)
     bench::FigureTimes times;
     for (auto _ : state)
         times.measure(
-            state, [&] { oursBytes = ui::encodePngDeflating(image).bytes.size(); },
+            state, [&] { oursBytes = ui::encodePng(image).bytes.size(); },
             [&] {
                 cairoBytes = 0;
                 cairo_surface_write_to_png_stream(surface, countBytes, &cairoBytes);
@@ -170,19 +169,6 @@ void pngEncodingChoice(benchmark::State& state, ui::PngEncoding encoding)
     std::size_t bytes = 0;
     for (auto _ : state)
         bytes = ui::encodePng(image, encoding).bytes.size();
-    state.counters["KB"] = double(bytes) / 1024;
-}
-
-// Not a figure: the large frame encoded with libdeflate at each level, for
-// choosing its level by size and time against libspng's settings above.
-void pngDeflateLevel(benchmark::State& state, int level)
-{
-    const auto image =
-        ui::rasterize(ui::layout(buildFrame(WidgetFamily::systemLarge), WidgetFamily::systemLarge),
-                      appearance, scale);
-    std::size_t bytes = 0;
-    for (auto _ : state)
-        bytes = ui::encodePngDeflating(image, level).bytes.size();
     state.counters["KB"] = double(bytes) / 1024;
 }
 
@@ -230,12 +216,6 @@ const bool registered = [] {
                     pngEncodingChoice, ui::PngEncoding{level, strategy, filter})
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(0.05);
-    for (int level : {1, 2, 3, 4, 6, 9})
-        benchmark::RegisterBenchmark(
-            ("pngDeflateLevel/large/level:" + std::to_string(level)).c_str(), pngDeflateLevel,
-            level)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.05);
     return true;
 }();
 

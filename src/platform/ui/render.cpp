@@ -80,7 +80,7 @@ std::optional<RenderError> render(const LayoutResult& layout, const RenderOption
         return writeFile(path, document.data(), document.size());
     }
     const auto encoded =
-        encodePngDeflating(rasterize(layout, options.appearance, options.scale), options.png.level);
+        encodePng(rasterize(layout, options.appearance, options.scale), options.png);
     if (encoded.error)
         return RenderError{*encoded.error};
     return writeFile(path, encoded.bytes.data(), encoded.bytes.size());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ui/color.hpp"
-#include "platform/ui/deflate_png_encoder.hpp"
 #include "platform/ui/layout.hpp"
+#include "platform/ui/png_encoder.hpp"
 #include "platform/ui/raster_image.hpp"
 #include "platform/ui/view.hpp"
 #include "platform/widgetkit/widget_family.hpp"
@@ -20,7 +20,7 @@ struct RenderOptions {
     // Device pixels per point of a PNG; an SVG is always in points.
     double scale = 1;
     ImageFormat format = ImageFormat::png;
-    PngDeflating png = {};
+    PngEncoding png = {};
 };
 
 struct RenderError {
