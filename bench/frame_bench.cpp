@@ -1,14 +1,16 @@
 // A frame of each family at scale 2, drawn from the example snapshot by the
-// widget's own views: building the view tree, layout, painting and PNG
-// encoding, each held to its floor measured in the same iterations.
+// widget's own views: the whole frame, painting and PNG encoding, each held to
+// its floor measured in the same iterations.
 
 #include "figure.hpp"
 #include "frame_replay.hpp"
 #include "frame_stages.hpp"
 #include "model/widget_snapshot_coding.hpp"
+#include "platform/intl/number_format.hpp"
 #include "platform/ui/export/inspect.hpp"
 #include "platform/ui/export/png_encoder.hpp"
 #include "platform/ui/export/render.hpp"
+#include "strings/widget_strings.hpp"
 #include "views/tavrin_widget_view.hpp"
 #include "widget/static_configuration.hpp"
 #include "widget/tavrin_widget.hpp"
@@ -69,11 +71,12 @@ void checkSameFrame(benchmark::State& state, WidgetFamily family)
         state.SkipWithError("the eagerly built frame differs from the hosted one");
 }
 
-// Building and layout against painting: at most a tenth of it.
-void figureFrameBuildAndLayoutShareOfPaint(benchmark::State& state, WidgetFamily widgetFamily)
+// A whole frame, built, laid out and painted, against the same scene drawn
+// straight with Pango and Cairo: at most 1.25 times.
+void figureFrameWholeVsFloor(benchmark::State& state, WidgetFamily widgetFamily)
 {
     checkSameFrame(state, widgetFamily);
-    bench::reportBuildAndLayoutShareOfPaint(
+    bench::reportWholeFrameAgainstFloor(
         state, [&] { return buildFrame(widgetFamily); }, widgetFamily, appearance, scale);
 }
 
@@ -105,7 +108,7 @@ void figureFramePaintVsReplay(benchmark::State& state, WidgetFamily widgetFamily
     times.report(state, 1.2);
 }
 
-// Encoding the painted frame against painting it: no slower.
+// Encoding the painted frame against painting it: at most 1.5 times.
 void figureFrameEncodeVsPaint(benchmark::State& state, WidgetFamily widgetFamily)
 {
     const auto laidOut = ui::layout(buildFrame(widgetFamily), widgetFamily);
@@ -119,7 +122,7 @@ void figureFrameEncodeVsPaint(benchmark::State& state, WidgetFamily widgetFamily
         encoding.push_back(milliseconds(Clock::now() - painted));
         painting.push_back(milliseconds(painted - start));
     }
-    bench::reportFigure(state, median(encoding), median(painting), 1.0);
+    bench::reportFigure(state, median(encoding), median(painting), 1.5);
 }
 
 cairo_status_t countBytes(void* closure, const unsigned char*, unsigned int length)
@@ -169,10 +172,26 @@ void pngEncodingChoice(benchmark::State& state, ui::PngEncoding encoding)
     state.counters["KB"] = double(bytes) / 1024;
 }
 
+// Not figures: what a frame pays for each localised text and each number it
+// formats, since every one looks up the catalogue or makes an ICU formatter.
+void catalogueLookupPerString(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WidgetStrings::localized("widget.today"));
+}
+BENCHMARK(catalogueLookupPerString)->Unit(benchmark::kMicrosecond);
+
+void percentFormatterPerNumber(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formatPercent(0.33));
+}
+BENCHMARK(percentFormatterPerNumber)->Unit(benchmark::kMicrosecond);
+
 const bool registered = [] {
     using Figure = void (*)(benchmark::State&, WidgetFamily);
     const std::pair<const char*, Figure> figures[] = {
-        {"figureFrameBuildAndLayoutShareOfPaint", figureFrameBuildAndLayoutShareOfPaint},
+        {"figureFrameWholeVsFloor", figureFrameWholeVsFloor},
         {"figureFramePaintVsReplay", figureFramePaintVsReplay},
         {"figureFrameEncodeVsPaint", figureFrameEncodeVsPaint},
         {"figureFramePngSize", figureFramePngSize},

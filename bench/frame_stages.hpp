@@ -1,11 +1,14 @@
 #pragma once
 
-// Building a view tree and laying it out against painting it, timed in the
-// same iterations: the figure holds the first two to a tenth of the third.
+// A whole frame (building the view tree, layout and painting) against its
+// floor, the same scene drawn with nothing but Pango and Cairo, each text
+// shaped once: timed alternately in the same iterations.
 
 #include "figure.hpp"
+#include "frame_replay.hpp"
 #include "platform/ui/export/render.hpp"
 #include "platform/ui/layout/layout.hpp"
+#include "platform/ui/text/pango_text_measurer.hpp"
 
 #include <chrono>
 #include <vector>
@@ -17,12 +20,42 @@ inline double milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-template <typename Build>
-void reportBuildAndLayoutShareOfPaint(benchmark::State& state, Build&& build, WidgetFamily family,
-                                      Appearance appearance, double scale)
+// How many times layout sets each text of the frame with Pango.
+inline double textsSetPerText(const ui::LayoutResult& laidOut, std::size_t textsSet)
 {
-    std::vector<double> building, layingOut, painting;
+    std::size_t texts = 0;
+    auto count = [&](const auto& self, const ui::PlacedNode& node) -> void {
+        texts += std::holds_alternative<ui::PlacedText>(node.content) ? 1 : 0;
+        for (const auto& child : node.children)
+            self(self, child);
+    };
+    count(count, laidOut.root);
+    return texts ? double(textsSet) / double(texts) : 0;
+}
+
+template <typename Build>
+void reportWholeFrameAgainstFloor(benchmark::State& state, Build&& build, WidgetFamily family,
+                                  Appearance appearance, double scale)
+{
+    const auto reference = ui::layout(build(), family);
+    const FrameRecording floor(reference, appearance, scale);
+    {
+        ui::Environment environment;
+        environment.widgetFamily = family;
+        const ui::PangoTextMeasurer measurer;
+        const auto counted = ui::layout(build(), ui::widgetSize(family), environment, measurer);
+        state.counters["layoutSetsPerText"] = textsSetPerText(counted, measurer.textsSet());
+    }
+    std::vector<double> building, layingOut, painting, whole, floors;
+    bool floorFirst = true;
     for (auto _ : state) {
+        auto replay = [&] {
+            const auto start = Clock::now();
+            cairo_surface_destroy(floor.replay());
+            floors.push_back(milliseconds(Clock::now() - start));
+        };
+        if (floorFirst)
+            replay();
         const auto start = Clock::now();
         const ui::View view = build();
         const auto built = Clock::now();
@@ -30,16 +63,19 @@ void reportBuildAndLayoutShareOfPaint(benchmark::State& state, Build&& build, Wi
         const auto placed = Clock::now();
         benchmark::DoNotOptimize(ui::rasterize(laidOut, appearance, scale));
         const auto painted = Clock::now();
+        if (!floorFirst)
+            replay();
+        floorFirst = !floorFirst;
         building.push_back(milliseconds(built - start));
         layingOut.push_back(milliseconds(placed - built));
         painting.push_back(milliseconds(painted - placed));
+        whole.push_back(milliseconds(painted - start));
+        state.SetIterationTime(whole.back() / 1e3);
     }
-    std::vector<double> both(building.size());
-    for (std::size_t index = 0; index < both.size(); ++index)
-        both[index] = building[index] + layingOut[index];
-    reportFigure(state, median(both), median(painting), 0.10);
+    reportFigure(state, median(whole), median(floors), 1.25);
     state.counters["buildMs"] = median(building);
     state.counters["layoutMs"] = median(layingOut);
+    state.counters["paintMs"] = median(painting);
 }
 
 } // namespace tavrin::bench

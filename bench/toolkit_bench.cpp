@@ -175,15 +175,15 @@ void BM_ToolkitEncodePng(benchmark::State& state)
 }
 BENCHMARK(BM_ToolkitEncodePng)->Unit(benchmark::kMicrosecond);
 
-// Building and layout of the scene against painting it, timed in the same
-// iterations: at most a tenth of painting.
-void figureToolkitSceneBuildAndLayoutShareOfPaint(benchmark::State& state)
+// The whole scene, built, laid out and painted, against drawing it straight
+// with Pango and Cairo: at most 1.25 times.
+void figureToolkitSceneWholeVsFloor(benchmark::State& state)
 {
-    bench::reportBuildAndLayoutShareOfPaint(state, largeScene, WidgetFamily::systemLarge,
-                                            Appearance::light, scale);
+    bench::reportWholeFrameAgainstFloor(state, largeScene, WidgetFamily::systemLarge,
+                                        Appearance::light, scale);
 }
-BENCHMARK(figureToolkitSceneBuildAndLayoutShareOfPaint)
-    ->Name("figureToolkitSceneBuildAndLayoutShareOfPaint/large")
+BENCHMARK(figureToolkitSceneWholeVsFloor)
+    ->Name("figureToolkitSceneWholeVsFloor/large")
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -123,8 +123,10 @@ private:
     {
         ui::Environment environment;
         environment.widgetFamily = m_options.family;
+        // A measurer keeps every text it set, so each frame has its own.
+        const ui::PangoTextMeasurer measurer;
         m_window->show(
-            ui::layout(m_configuration.hostedContent(entry), m_size, environment, m_measurer));
+            ui::layout(m_configuration.hostedContent(entry), m_size, environment, measurer));
     }
 
     void press(const ButtonAction& action)
@@ -172,7 +174,6 @@ private:
     const WidgetHostOptions& m_options;
     GMainLoop* m_loop;
     ui::Size m_size;
-    ui::PangoTextMeasurer m_measurer;
     IntentRunner m_runner;
     std::unique_ptr<DesktopAppearance> m_desktopAppearance;
     std::unique_ptr<WidgetWindow> m_window;

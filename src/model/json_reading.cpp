@@ -1,5 +1,7 @@
 #include "model/json_reading.hpp"
 
+#include "model/wide_integers.hpp"
+
 #include <cmath>
 #include <fmt/format.h>
 
@@ -118,6 +120,24 @@ bool JsonReader::fail(const JsonPath& path, std::string reason)
     return false;
 }
 
+std::optional<JsonReader::Element> JsonReader::parseWithWideIntegers(simdjson::dom::parser& parser,
+                                                                     std::string_view bytes,
+                                                                     simdjson::error_code error)
+{
+    // Numbers the parser cannot hold are read again as decimals, so that an
+    // integer field names itself as out of range and an ignored one is ignored.
+    if (error == simdjson::NUMBER_ERROR) {
+        if (const auto widened = withWideIntegersAsDecimals(bytes)) {
+            Element root;
+            error = parser.parse(*widened).get(root);
+            if (error == simdjson::SUCCESS)
+                return root;
+        }
+    }
+    fail(JsonPath::root(), "not JSON (" + notJsonReason(error) + ")");
+    return std::nullopt;
+}
+
 std::optional<JsonReader::Element> JsonReader::parse(simdjson::dom::parser& parser,
                                                      std::string_view bytes)
 {
@@ -125,11 +145,9 @@ std::optional<JsonReader::Element> JsonReader::parse(simdjson::dom::parser& pars
     // The DOM parser validates the whole document, the values of ignored keys
     // included, and rejects anything but white space after it.
     auto error = parser.parse(bytes.data(), bytes.size()).get(root);
-    if (error != simdjson::SUCCESS) {
-        fail(JsonPath::root(), "not JSON (" + notJsonReason(error) + ")");
-        return std::nullopt;
-    }
-    return root;
+    if (error == simdjson::SUCCESS)
+        return root;
+    return parseWithWideIntegers(parser, bytes, error);
 }
 
 std::optional<JsonReader::Element> JsonReader::parsePadded(simdjson::dom::parser& parser,
@@ -137,11 +155,9 @@ std::optional<JsonReader::Element> JsonReader::parsePadded(simdjson::dom::parser
 {
     Element root;
     auto error = parser.parse(bytes.data(), bytes.size(), false).get(root);
-    if (error != simdjson::SUCCESS) {
-        fail(JsonPath::root(), "not JSON (" + notJsonReason(error) + ")");
-        return std::nullopt;
-    }
-    return root;
+    if (error == simdjson::SUCCESS)
+        return root;
+    return parseWithWideIntegers(parser, bytes, error);
 }
 
 std::optional<JsonReader::Object> JsonReader::object(Element element, const JsonPath& path)

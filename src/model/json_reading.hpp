@@ -92,6 +92,10 @@ public:
     const std::optional<DecodingFailure>& failure() const { return m_failure; }
 
 private:
+    std::optional<Element> parseWithWideIntegers(simdjson::dom::parser& parser,
+                                                 std::string_view bytes,
+                                                 simdjson::error_code error);
+
     std::optional<DecodingFailure> m_failure;
 };
 

@@ -3,10 +3,13 @@
 #include "model/pending_widget_action_coding.hpp"
 #include "platform/foundation/directory.hpp"
 #include "platform/foundation/file_writing.hpp"
+#include "platform/foundation/temporary_files.hpp"
 #include "storage/app_group.hpp"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 
 namespace tavrin {
 
@@ -17,6 +20,33 @@ bool isQueueFileName(std::string_view name)
 }
 
 namespace {
+
+// A parker is done with its temporary file within moments; one an hour old was
+// left by a parker killed before its rename.
+constexpr std::chrono::hours abandonedTemporaryAge{1};
+
+// Looking for abandoned temporary files lists the whole queue, which may hold
+// thousands of presses while the main application is away. So one park in
+// sixteen looks, chosen by the first byte of its fresh random id: a burst of
+// presses does not list the queue at every press, and an abandoned file still
+// goes within a few presses.
+constexpr std::uint8_t sweepingIdBelow = 256 / 16;
+
+bool sweeps(const PendingWidgetAction& action)
+{
+    return action.id.bytes()[0] < sweepingIdBelow;
+}
+
+// The names park gives its files: an id in upper case and ".json".
+bool isPressFileName(std::string_view name)
+{
+    constexpr std::string_view extension = ".json";
+    if (!name.ends_with(extension))
+        return false;
+    name.remove_suffix(extension.size());
+    const auto id = UUID::parse(name);
+    return id && id->uuidString() == name;
+}
 
 const Date& requestedAtOf(const PendingWidgetAction& action)
 {
@@ -75,6 +105,8 @@ ParkResult PendingActionQueue::park(const PendingWidgetAction& action) const
     auto directory = *container / pendingActionsDirectoryName;
     if (auto error = createDirectories(directory))
         return {error};
+    if (sweeps(action))
+        removeStaleTemporaryFiles(directory, isPressFileName, abandonedTemporaryAge);
     auto contents = encodePendingWidgetAction(action);
     if (!contents)
         return {PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"}};

@@ -207,3 +207,35 @@ TEST(WidgetSnapshotCoding, encoding_writes_every_key_and_decodes_back_to_an_equa
     EXPECT_EQ(encoded["week"][1], original["week"][1]);
     EXPECT_EQ(decodeWidgetSnapshot(encodeWidgetSnapshot(*snapshot, 2)), snapshot);
 }
+
+TEST(WidgetSnapshotCoding, integers_beyond_64_bits_are_json_and_fail_at_their_field)
+{
+    struct Case {
+        const char* pointer;
+        const char* number;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"/day", "99999999999999999999", "$.day: 1e+20 is outside the signed 64-bit range"},
+        {"/day", "-99999999999999999999", "$.day: -1e+20 is outside the signed 64-bit range"},
+        {"/habits/1/streak", "18446744073709551616",
+         "$.habits[1].streak: 1.8446744073709552e+19 is outside the signed 64-bit range"},
+        {"/week/0/due", "-123456789012345678901234567890",
+         "$.week[0].due: -1.2345678901234568e+29 is outside the signed 64-bit range"},
+    };
+    const std::string marker = "\"number here\"";
+    for (const auto& c : cases) {
+        auto document = validDocument();
+        document[json::json_pointer(c.pointer)] = "number here";
+        auto text = document.dump();
+        text.replace(text.find(marker), marker.size(), c.number);
+        auto result = decodeWidgetSnapshotReportingFailure(text);
+        auto* failure = std::get_if<DecodingFailure>(&result);
+        ASSERT_TRUE(failure) << c.number;
+        EXPECT_EQ(describe(*failure), c.failure);
+    }
+    // Valid JSON under a key the format does not list is ignored like any other value.
+    auto text = validDocument().dump();
+    text.insert(1, "\"extra\":[99999999999999999999,\"1\"],");
+    EXPECT_TRUE(decodeWidgetSnapshot(text));
+}

@@ -146,6 +146,47 @@ TEST_F(PendingActionQueueTest, only_decodable_json_files_are_listed_and_nothing_
     EXPECT_EQ(filesIn(queueDirectory()), before);
 }
 
+TEST_F(PendingActionQueueTest, parking_removes_only_its_own_temporary_files_older_than_an_hour)
+{
+    const std::string press = "AAAAAAAA-0000-4000-8000-000000000001.json";
+    const std::string ownTemporary = "." + press + ".BBBBBBBB-0000-4000-8000-000000000002.tmp";
+    const std::map<std::string, bool> oldAndRemoved = {
+        {ownTemporary, true},
+        {"." + press + ".CCCCCCCC-0000-4000-8000-000000000003.tmp.fresh", false},
+        {press, false},
+        {"DDDDDDDD-0000-4000-8000-000000000004.json.tmp", false},
+        {".notes.txt.EEEEEEEE-0000-4000-8000-000000000005.tmp", false},
+        {".x.json.FFFFFFFF-0000-4000-8000-000000000006.tmp", false},
+        {"foreign.txt", false},
+    };
+    const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const auto& [name, removed] : oldAndRemoved) {
+        writeQueueFile(name,
+                       fileFor("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z"));
+        std::filesystem::last_write_time(queueDirectory() / name, twoHoursAgo);
+    }
+    const std::string freshTemporary = "." + press + ".BBBBBBBB-0000-4000-8000-000000000007.tmp";
+    writeQueueFile(freshTemporary, "{");
+    const std::string oldDirectory = "." + press + ".BBBBBBBB-0000-4000-8000-000000000008.tmp";
+    std::filesystem::create_directory(queueDirectory() / oldDirectory);
+    std::filesystem::last_write_time(queueDirectory() / oldDirectory, twoHoursAgo);
+
+    // One park in sixteen looks, by the first byte of the press's id.
+    ASSERT_EQ(queue.park(::press("10000000-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")),
+              std::nullopt);
+    EXPECT_EQ(filesIn(queueDirectory()).count(ownTemporary), 1u);
+    ASSERT_EQ(queue.park(::press("0F9619FF-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")),
+              std::nullopt);
+
+    auto remaining = filesIn(queueDirectory());
+    for (const auto& [name, removed] : oldAndRemoved)
+        EXPECT_EQ(remaining.count(name), removed ? 0u : 1u) << name;
+    EXPECT_EQ(remaining.count(freshTemporary), 1u) << "a parker may be writing it now";
+    EXPECT_EQ(remaining.count(oldDirectory), 1u) << "only files are the widget's";
+    EXPECT_EQ(remaining.count("0F9619FF-8B86-4011-B42D-00C04FC964FF.json"), 1u);
+    EXPECT_EQ(remaining.size(), oldAndRemoved.size() - 1 + 4);
+}
+
 TEST_F(PendingActionQueueTest,
        a_record_comes_from_the_file_content_whatever_its_name_or_extra_members)
 {

@@ -1,6 +1,6 @@
 #include "platform/foundation/file_writing.hpp"
 
-#include "platform/foundation/uuid.hpp"
+#include "platform/foundation/temporary_files.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,10 +76,7 @@ std::optional<PlatformError> createDirectories(const std::filesystem::path& path
 std::optional<PlatformError> writeFileAtomically(const std::filesystem::path& directory,
                                                  std::string_view name, std::string_view contents)
 {
-    // A hidden name ending in ".tmp" is never taken for a finished file.
-    std::string temporaryName = ".";
-    temporaryName.append(name).append(".").append(UUID::random().uuidString()).append(".tmp");
-    auto temporary = directory / temporaryName;
+    auto temporary = directory / temporaryNameFor(name);
     int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0)
         return platformError(errno);

@@ -1,5 +1,7 @@
 #include "platform/ui/text/fixed_text_measurer.hpp"
 
+#include "platform/ui/text/line_breaks.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -25,6 +27,22 @@ std::vector<std::string_view> split(std::string_view text, char separator)
         if (end == std::string_view::npos)
             return parts;
         start = end + 1;
+    }
+}
+
+// The text between line breaks.
+std::vector<std::string_view> paragraphs(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto lineBreak = nextLineBreak(text, start);
+        if (lineBreak.position == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, lineBreak.position - start));
+        start = lineBreak.position + lineBreak.length;
     }
 }
 
@@ -74,8 +92,11 @@ TextMeasurement FixedTextMeasurer::measure(const TextRequest& request) const
             : std::size_t(-1);
 
     std::vector<std::size_t> lines;
+    // Where each paragraph's lines begin in `lines`.
+    std::vector<std::size_t> paragraphStarts;
     bool wordBroken = false;
-    for (auto paragraph : split(request.text, '\n')) {
+    for (auto paragraph : paragraphs(request.text)) {
+        paragraphStarts.push_back(lines.size());
         if (request.wrapWidth)
             wordBroken = wrapParagraph(paragraph, capacity, lines) || wordBroken;
         else
@@ -83,12 +104,18 @@ TextMeasurement FixedTextMeasurer::measure(const TextRequest& request) const
     }
 
     bool truncated = false;
-    if (request.maxLines > 0 && lines.size() > std::size_t(request.maxLines)) {
+    const auto limit = std::size_t(request.maxLines);
+    if (request.maxLines > 0 && lines.size() > limit) {
         truncated = true;
-        lines.resize(std::size_t(request.maxLines));
-        // The last line kept takes the rest of the text, cut to fit with its ellipsis.
+        const bool paragraphGoesOn = std::find(paragraphStarts.begin(), paragraphStarts.end(),
+                                               limit) == paragraphStarts.end();
+        lines.resize(limit);
+        // The last line kept takes the rest of its paragraph, cut to fit with
+        // its ellipsis.
         auto& last = lines.back();
-        last = request.wrapWidth ? capacity : last + 1;
+        last = !request.wrapWidth ? last + 1
+               : paragraphGoesOn  ? capacity
+                                  : std::min(last + 1, capacity);
     }
     const auto widest = *std::max_element(lines.begin(), lines.end());
     return {

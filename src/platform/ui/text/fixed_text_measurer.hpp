@@ -6,8 +6,8 @@ namespace tavrin::ui {
 
 // A measurer with round numbers, so that layout tests can state exact frames:
 // every character (code point) is `characterWidth` × the font size wide, a line
-// is `lineHeight` × the font size high, lines wrap at spaces (a word wider than
-// the line is cut between characters), and the ellipsis is one character.
+// is `lineHeight` × the font size high, lines break at every line break and wrap at spaces (a word
+// wider than the line is cut between characters), and the ellipsis is one character.
 class FixedTextMeasurer final : public TextMeasurer {
 public:
     explicit FixedTextMeasurer(double characterWidth = 0.5, double lineHeight = 1.25);

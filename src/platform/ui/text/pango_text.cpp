@@ -1,6 +1,8 @@
 #include "platform/ui/text/pango_text.hpp"
 
 #include "platform/ui/text/font_catalog.hpp"
+#include "platform/ui/text/line_breaks.hpp"
+#include "platform/ui/text/line_limited_text.hpp"
 
 #include <glib-object.h>
 #include <pango/pangocairo.h>
@@ -80,7 +82,7 @@ void TextSetter::setFont(const std::string& families, int weight, double size)
     pango_layout_set_font_description(m_layout.get(), m_font);
 }
 
-PangoLayout* TextSetter::set(const TextRequest& request)
+void TextSetter::configure(const TextRequest& request)
 {
     PangoLayout* layout = m_layout.get();
     setFont(familyList(fontCatalog(), request.font.design), numericWeight(request.font.weight),
@@ -96,7 +98,21 @@ PangoLayout* TextSetter::set(const TextRequest& request)
     pango_layout_set_height(layout, request.maxLines > 0 ? -request.maxLines : -1);
     pango_layout_set_ellipsize(layout,
                                request.maxLines > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+}
+
+PangoLayout* TextSetter::set(const TextRequest& request)
+{
+    PangoLayout* layout = m_layout.get();
+    configure(request);
     pango_layout_set_text(layout, request.text.data(), int(request.text.size()));
+    m_cutAtLineBreak = false;
+    if (request.maxLines <= 0 || nextLineBreak(request.text).position == std::string_view::npos)
+        return layout;
+    const auto shown = textWithinLineLimit(layout, request);
+    configure(request);
+    pango_layout_set_text(layout, shown ? shown->data() : request.text.data(),
+                          int(shown ? shown->size() : request.text.size()));
+    m_cutAtLineBreak = shown.has_value();
     return layout;
 }
 
@@ -106,6 +122,7 @@ PangoLayout* TextSetter::setSymbol(std::string_view glyph, double pointSize)
     if (family.empty())
         return nullptr;
     PangoLayout* layout = m_layout.get();
+    m_cutAtLineBreak = false;
     setFont(family, PANGO_WEIGHT_NORMAL, pointSize);
     pango_layout_set_attributes(layout, nullptr);
     pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);

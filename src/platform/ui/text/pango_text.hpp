@@ -35,8 +35,12 @@ public:
     // at its exact size, tabular digits when asked, wrapping at word
     // boundaries (and inside a word too long for a line) and the ellipsis at
     // the end, left-aligned and without other attributes. Valid until the
-    // next call.
+    // next call. A line limit counts the lines of the whole text.
     PangoLayout* set(const TextRequest& request);
+
+    // Whether the last text set was cut at a line break to keep to its line
+    // limit, which Pango does not count as ellipsized when the line kept fits.
+    bool cutAtLineBreak() const { return m_cutAtLineBreak; }
 
     // The layout setting a symbol glyph in the symbol face; null when the face
     // is missing.
@@ -44,10 +48,12 @@ public:
 
 private:
     void setFont(const std::string& families, int weight, double size);
+    void configure(const TextRequest& request);
 
     GObjectPointer<PangoLayout> m_layout;
     PangoAttrList* m_tabularDigits;
     PangoFontDescription* m_font;
+    bool m_cutAtLineBreak = false;
 };
 
 } // namespace tavrin::ui

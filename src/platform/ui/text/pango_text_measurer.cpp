@@ -1,8 +1,12 @@
 #include "platform/ui/text/pango_text_measurer.hpp"
 
+#include "platform/ui/text/line_breaks.hpp"
 #include "platform/ui/text/pango_text.hpp"
 
 #include <pango/pangocairo.h>
+
+#include <string>
+#include <vector>
 
 namespace tavrin::ui {
 namespace {
@@ -26,11 +30,35 @@ bool breaksInsideWord(PangoLayout* layout)
     return false;
 }
 
+struct MeasuredText {
+    std::string text;
+    Font font;
+    std::optional<double> wrapWidth;
+    int maxLines = 0;
+    TextMeasurement measurement;
+
+    bool answers(const TextRequest& request) const
+    {
+        return request.font == font && request.wrapWidth == wrapWidth &&
+               request.maxLines == maxLines && request.text == text;
+    }
+
+    // A text that stands on one line whole stays so at any wider wrapping width.
+    bool answersWiderWrapping(const TextRequest& request) const
+    {
+        return !wrapWidth && request.wrapWidth && *request.wrapWidth >= measurement.size.width &&
+               measurement.lineCount == 1 && !measurement.truncated && request.font == font &&
+               request.text == text && nextLineBreak(text).position == std::string_view::npos;
+    }
+};
+
 } // namespace
 
 struct PangoTextMeasurer::Context {
     GObjectPointer<PangoContext> pango = makeMeasuringContext();
     TextSetter setter{pango.get()};
+    std::vector<MeasuredText> measured;
+    std::size_t textsSet = 0;
 };
 
 PangoTextMeasurer::PangoTextMeasurer()
@@ -42,13 +70,26 @@ PangoTextMeasurer::~PangoTextMeasurer() = default;
 
 TextMeasurement PangoTextMeasurer::measure(const TextRequest& request) const
 {
+    for (const auto& earlier : m_context->measured)
+        if (earlier.answers(request) || earlier.answersWiderWrapping(request))
+            return earlier.measurement;
     PangoLayout* layout = m_context->setter.set(request);
+    ++m_context->textsSet;
     PangoRectangle logical{};
     pango_layout_get_extents(layout, nullptr, &logical);
-    return {{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE},
-            pango_layout_get_line_count(layout),
-            bool(pango_layout_is_ellipsized(layout)),
-            request.wrapWidth && breaksInsideWord(layout)};
+    const TextMeasurement measurement{
+        {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE},
+        pango_layout_get_line_count(layout),
+        pango_layout_is_ellipsized(layout) || m_context->setter.cutAtLineBreak(),
+        request.wrapWidth && breaksInsideWord(layout)};
+    m_context->measured.push_back({std::string(request.text), request.font, request.wrapWidth,
+                                   request.maxLines, measurement});
+    return measurement;
+}
+
+std::size_t PangoTextMeasurer::textsSet() const
+{
+    return m_context->textsSet;
 }
 
 Size PangoTextMeasurer::measureSymbol(std::string_view glyph, double pointSize) const
