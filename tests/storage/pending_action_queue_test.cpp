@@ -172,11 +172,11 @@ TEST_F(PendingActionQueueTest, parking_removes_only_its_own_temporary_files_olde
     std::filesystem::last_write_time(queueDirectory() / oldDirectory, twoHoursAgo);
 
     // One park in sixteen looks, by the first byte of the press's id.
-    ASSERT_EQ(queue.park(::press("10000000-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")),
-              std::nullopt);
+    ASSERT_TRUE(queue.park(::press("10000000-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z"))
+                    .succeeded());
     EXPECT_EQ(filesIn(queueDirectory()).count(ownTemporary), 1u);
-    ASSERT_EQ(queue.park(::press("0F9619FF-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")),
-              std::nullopt);
+    ASSERT_TRUE(queue.park(::press("0F9619FF-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z"))
+                    .succeeded());
 
     auto remaining = filesIn(queueDirectory());
     for (const auto& [name, removed] : oldAndRemoved)
