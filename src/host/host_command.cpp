@@ -91,7 +91,7 @@ int runHost(std::span<const std::string> rawArguments)
     options.traceLatency = arguments.has(traceOption.name);
 
     g_set_prgname("tavrin-widget");
-    if (!gtk_init_check()) {
+    if (!gtk_init_check(nullptr, nullptr)) {
         reportError(hostCommand(),
                     "cannot open a display; the commands render and gallery draw without one");
         return exitUsage;

@@ -59,6 +59,8 @@ public:
                 [](const std::string& url) { openURL(url); },
                 [this] { g_main_loop_quit(m_loop); },
                 [this] { framePainted(); },
+                {},
+                {},
             });
 
         TimelineProviderContext context;
@@ -124,7 +126,7 @@ private:
         ui::Environment environment;
         environment.widgetFamily = m_options.family;
         m_window->show(
-            ui::layout(m_configuration.hostedContent(entry), m_size, environment, m_measurer));
+            ui::layout(m_configuration.hostedContent(entry), m_size, environment, m_measurer), {});
     }
 
     void press(const ui::ButtonAction& action)

@@ -314,6 +314,27 @@ class Host:
     def shows(self, expected):
         return close_enough(difference(self.screenshot(), expected, int(CORNER * self.zoom)), expected)
 
+    def shows_focus_ring(self, expected, frame, margin=2):
+        """The drawing matches everywhere but on the edge of `frame` (points),
+        and that edge is drawn over all round."""
+        shot = self.screenshot()
+        x, y, width, height = (value * self.zoom for value in frame)
+        left, top, right, bottom = int(x) - margin, int(y) - margin, int(x + width) + margin, int(y + height) + margin
+        inner = (int(x) + 4, int(y) + 4, int(x + width) - 4, int(y + height) - 4)
+        outside = changed_edge = 0
+        for row in range(shot.height):
+            for column in range(shot.width):
+                a, b = shot.rows[row][3 * column:3 * column + 3], expected.rows[row][3 * column:3 * column + 3]
+                if max(abs(p - q) for p, q in zip(a, b)) <= 48:
+                    continue
+                on_edge = left <= column < right and top <= row < bottom and not (
+                    inner[0] <= column < inner[2] and inner[1] <= row < inner[3])
+                if on_edge:
+                    changed_edge += 1
+                elif not (row < CORNER or row >= shot.height - CORNER) or CORNER <= column < shot.width - CORNER:
+                    outside += 1
+        return outside <= shot.width * shot.height // 1000 and changed_edge >= (width + height)
+
     def wait_to_show(self, expected, what, limit=WAIT_LIMIT):
         wait_until(lambda: self.shows(expected), what, limit)
 
@@ -435,18 +456,34 @@ def keyboard_reaches_controls_and_presses_them(session, source):
     def habits_in_focus_order():
         return [button["action"]["habitID"] for button in buttons(session.inspected("medium")["root"])]
 
+    def frame_of(habit):
+        return next(button["frame"] for button in buttons(session.inspected("medium")["root"])
+                    if button["action"]["habitID"] == habit)
+
     first = habits_in_focus_order()[0]
-    # The window gives the first control the focus, as GTK does.
+    # No control has the focus until the keyboard asks for one, so Space alone
+    # presses nothing.
     host.keys("space")
-    check(next_pressed_habit() == first, "Space did not press the first control")
-    # The pressed habit may move; the focus moves with it.
+    host.keys("Tab")
+    wait_until(lambda: host.shows_focus_ring(session.rendered("medium"), frame_of(first)),
+               "the focus ring on the first control after Tab")
+    check(session.parked() == [], "Space parked a press before any control had the focus")
+    host.keys("space")
+    check(next_pressed_habit() == first, "Tab and Space did not press the first control")
+    # The pressed habit may move; the focus moves with it and stays shown.
     host.keys("Return")
     check(next_pressed_habit() == first, "Enter did not press the same habit again")
-    wait_until(lambda: host.shows(session.rendered("medium")), "the second press shown")
+    wait_until(lambda: host.shows_focus_ring(session.rendered("medium"), frame_of(first)),
+               "the focus ring on the pressed habit after the second press")
     order = habits_in_focus_order()
     host.keys("Tab", "space")
     following = order[order.index(first) + 1]
     check(next_pressed_habit() == following, f"Tab did not move to the next control {following}")
+    # A click hides the ring; the drawing is then exactly the widget's own.
+    x, y = centre(frame_of(following))
+    host.click(x, y)
+    next_pressed_habit()
+    host.wait_to_show(session.rendered("medium"), "the widget without a focus ring after a click")
 
 
 def replaced_snapshot(source):
