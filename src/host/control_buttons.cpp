@@ -45,8 +45,10 @@ ControlButtons::ControlButtons(PressHandler press)
 ControlButtons::~ControlButtons()
 {
     g_signal_handlers_disconnect_by_data(m_layer, this);
-    for (auto& [key, control] : m_controls)
+    for (auto& [key, control] : m_controls) {
         g_signal_handlers_disconnect_by_data(control.button, this);
+        g_object_unref(control.button);
+    }
     g_object_unref(m_layer);
 }
 
@@ -100,7 +102,8 @@ void ControlButtons::update(const std::vector<ui::ButtonPlacement>& placements, 
         auto [found, created] = m_controls.try_emplace(key);
         Control& control = found->second;
         if (created) {
-            control.button = gtk_button_new();
+            // Held by us too, so that it outlives the window it is shown in.
+            control.button = GTK_WIDGET(g_object_ref_sink(gtk_button_new()));
             gtk_style_context_add_class(gtk_widget_get_style_context(control.button),
                                         "tavrin-control");
             gtk_widget_set_focus_on_click(control.button, FALSE);
@@ -131,6 +134,7 @@ void ControlButtons::update(const std::vector<ui::ButtonPlacement>& placements, 
         }
         g_signal_handlers_disconnect_by_data(control->second.button, this);
         gtk_container_remove(GTK_CONTAINER(m_layer), control->second.button);
+        g_object_unref(control->second.button);
         control = m_controls.erase(control);
     }
 }

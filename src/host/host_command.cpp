@@ -1,6 +1,7 @@
 #include "host/host_command.hpp"
 
 #include "host/command_line.hpp"
+#include "host/remembered_places.hpp"
 #include "host/widget_host.hpp"
 #include "widget/tavrin_widget_bundle.hpp"
 
@@ -20,8 +21,10 @@ constexpr OptionSpec appearanceOption{"--appearance", true};
 constexpr OptionSpec scaleOption{"--scale", true};
 constexpr OptionSpec noWatchOption{"--no-watch", false};
 constexpr OptionSpec traceOption{"--trace", false};
+constexpr OptionSpec positionOption{"--position", true};
 constexpr OptionSpec hostOptions[] = {familyOption,    appearanceOption, scaleOption,
-                                      containerOption, noWatchOption,    traceOption};
+                                      containerOption, noWatchOption,    traceOption,
+                                      positionOption};
 
 constexpr double smallestScale = 0.25;
 constexpr double largestScale = 8;
@@ -45,6 +48,28 @@ std::optional<double> scaleNamed(std::string_view text)
         !std::isfinite(value) || value < smallestScale || value > largestScale)
         return std::nullopt;
     return value;
+}
+
+// "X,Y": whole logical pixels, each within what any desktop reaches.
+std::optional<ScreenPoint> positionNamed(std::string_view text)
+{
+    constexpr int farthest = 100'000;
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return std::nullopt;
+    const auto number = [](std::string_view part) -> std::optional<int> {
+        int value = 0;
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || error != std::errc() || end != part.data() + part.size() ||
+            value < -farthest || value > farthest)
+            return std::nullopt;
+        return value;
+    };
+    auto x = number(text.substr(0, comma));
+    auto y = number(text.substr(comma + 1));
+    if (!x || !y)
+        return std::nullopt;
+    return ScreenPoint{*x, *y};
 }
 
 int runHost(std::span<const std::string> rawArguments)
@@ -86,6 +111,13 @@ int runHost(std::span<const std::string> rawArguments)
                                                 *text, smallestScale, largestScale));
         options.zoom = *scale;
     }
+    if (auto text = arguments.value(positionOption.name)) {
+        options.position = positionNamed(*text);
+        if (!options.position)
+            return reportUsageError(
+                hostCommand(), fmt::format("--position \"{}\" is not X,Y in whole pixels", *text));
+    }
+    options.placesFile = RememberedPlaces::defaultFile();
     options.fileManager = fileManagerFor(arguments);
     options.watchContainer = !arguments.has(noWatchOption.name);
     options.traceLatency = arguments.has(traceOption.name);
@@ -106,7 +138,7 @@ const Command& hostCommand()
     static const Command command{
         "host",
         "host [--family F] [--appearance auto|light|dark] [--scale S] [--container DIR] "
-        "[--no-watch] [--trace]",
+        "[--position X,Y] [--no-watch] [--trace]",
         "Show the live widget on the desktop",
         "Shows the widget in a window of its own on the desktop, as the platform's widget\n"
         "host does: it asks for a new timeline at start, when the shown snapshot expires,\n"
@@ -114,13 +146,19 @@ const Command& hostCommand()
         "(see `tavrin-widget reload`). A click on a habit's control parks a press for the\n"
         "main application and shows it at once; a click anywhere else opens\n"
         "\"tavrin://open\" with the desktop's handler for the scheme. Tab moves between the\n"
-        "controls, Space or Enter presses one. Drag the widget to move it; Ctrl+W closes it.\n\n"
+        "controls, Space or Enter presses one. Drag the widget to move it; a right click, the\n"
+        "Menu key or Shift+F10 opens its menu (Open Tavrin, Size, Close); Ctrl+W closes it.\n"
+        "Its place and size are remembered per family and container in\n"
+        "$XDG_STATE_HOME/tavrin-widget/places.json. A second start of the same family on the\n"
+        "same container asks the running widget to come forward and exits.\n\n"
         "Options:\n"
         "  --family F         small (default), medium or large\n"
         "  --appearance A     auto (default: follow the desktop's light or dark preference),\n"
         "                     light or dark\n"
         "  --scale S          zoom, from 0.25 to 8 (default 1); the monitor's scale comes on top\n"
         "  --container DIR    use DIR as the shared container instead of the app group's\n"
+        "  --position X,Y     put the widget there (logical pixels from the top-left of the\n"
+        "                     screen, or of the output on Wayland) instead of where it was\n"
         "  --no-watch         do not reload when the container's files change; only the\n"
         "                     timeline's own schedule and reload requests refresh the widget\n"
         "  --trace            print the time from each click to its repainted frame\n",

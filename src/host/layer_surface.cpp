@@ -49,7 +49,7 @@ public:
         m_grabbed.reset();
     }
 
-    void pointerMoved(double x, double y) override
+    void pointerMoved(double x, double y, double, double) override
     {
         if (!m_moving)
             return;

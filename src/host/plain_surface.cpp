@@ -22,7 +22,7 @@ public:
         gtk_window_begin_move_drag(m_window, button, int(rootX), int(rootY), time);
     }
 
-    void pointerMoved(double, double) override {}
+    void pointerMoved(double, double, double, double) override {}
     void buttonReleased() override {}
     void outlineChanged(int, int, double) override {}
 

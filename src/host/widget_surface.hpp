@@ -35,8 +35,9 @@ public:
     // The primary button went down at `rootX`, `rootY` and has since moved
     // past the drag threshold.
     virtual void beginMove(int button, double rootX, double rootY, unsigned time) = 0;
-    // Where the pointer is now, in the window's own coordinates.
-    virtual void pointerMoved(double x, double y) = 0;
+    // Where the pointer is now, in the window's own coordinates and the
+    // screen's.
+    virtual void pointerMoved(double x, double y, double rootX, double rootY) = 0;
     virtual void buttonReleased() = 0;
     // The window's outline: `width` × `height` logical pixels with corners of
     // `radius`.

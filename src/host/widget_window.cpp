@@ -1,6 +1,7 @@
 #include "host/widget_window.hpp"
 
 #include "host/focus_ring.hpp"
+#include "host/readable_texts.hpp"
 #include "platform/ui/hit_test.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/ui/shape.hpp"
@@ -74,6 +75,7 @@ struct WidgetWindow::Widgets {
     GtkWidget* window = nullptr;
     GtkWidget* area = nullptr;
     std::unique_ptr<ControlButtons> buttons;
+    ReadableTexts texts;
     std::unique_ptr<WidgetSurface> surface;
     // Counts the layouts shown, to tell when the newest has reached the screen.
     unsigned long shownGeneration = 0;
@@ -193,7 +195,7 @@ struct WidgetWindow::Widgets {
     {
         auto* self = static_cast<Widgets*>(data);
         if (self->moving) {
-            self->surface->pointerMoved(event->x, event->y);
+            self->surface->pointerMoved(event->x, event->y, event->x_root, event->y_root);
             return TRUE;
         }
         if (!self->pressed || !(event->state & GDK_BUTTON1_MASK))
@@ -204,9 +206,12 @@ struct WidgetWindow::Widgets {
         if (std::hypot(event->x - self->pressX, event->y - self->pressY) < threshold)
             return TRUE;
         self->moving = true;
-        self->surface->beginMove(GDK_BUTTON_PRIMARY, event->x_root, event->y_root, event->time);
-        self->surface->pointerMoved(self->pressX, self->pressY);
-        self->surface->pointerMoved(event->x, event->y);
+        self->surface->beginMove(GDK_BUTTON_PRIMARY, event->x_root - (event->x - self->pressX),
+                                 event->y_root - (event->y - self->pressY), event->time);
+        self->surface->pointerMoved(self->pressX, self->pressY,
+                                    event->x_root - (event->x - self->pressX),
+                                    event->y_root - (event->y - self->pressY));
+        self->surface->pointerMoved(event->x, event->y, event->x_root, event->y_root);
         return TRUE;
     }
 
@@ -347,6 +352,7 @@ WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
     // shows the focus ring itself, they take the keyboard.
     GtkWidget* overlay = gtk_overlay_new();
     gtk_container_add(GTK_CONTAINER(overlay), widgets.buttons->widget());
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), widgets.texts.widget());
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay), widgets.area);
     gtk_container_add(GTK_CONTAINER(widgets.window), overlay);
     widgets.applySize();
@@ -401,6 +407,7 @@ void WidgetWindow::show(ui::LayoutResult layout, const ControlButtons::Describer
 {
     auto& widgets = *m_widgets;
     widgets.buttons->update(ui::buttons(layout), widgets.zoom, describe);
+    widgets.texts.update(layout, widgets.zoom);
     widgets.layout = std::move(layout);
     ++widgets.shownGeneration;
     gtk_widget_queue_draw(widgets.area);

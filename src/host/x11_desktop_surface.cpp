@@ -4,13 +4,11 @@
 
 #include <gtk/gtk.h>
 
+#include <cmath>
+
 namespace tavrin::host {
 
 namespace {
-
-// The window manager carries out a move and tells only where the window
-// went: the move counts as ended once no new place came for this long.
-constexpr guint moveSettleMilliseconds = 300;
 
 class X11DesktopSurface final : public WidgetSurface {
 public:
@@ -26,20 +24,12 @@ public:
         gtk_window_stick(window);
         gtk_window_set_skip_taskbar_hint(window, TRUE);
         gtk_window_set_skip_pager_hint(window, TRUE);
-        // A window that asked for the keyboard focus does not lose it to the
-        // desktop type.
-        gtk_window_set_accept_focus(window, TRUE);
-        g_signal_connect(window, "configure-event", G_CALLBACK(&X11DesktopSurface::configured),
-                         this);
         g_signal_connect(gtk_widget_get_screen(GTK_WIDGET(window)), "composited-changed",
                          G_CALLBACK(&X11DesktopSurface::compositingChanged), this);
     }
 
     ~X11DesktopSurface() override
     {
-        if (m_settleTimer != 0)
-            g_source_remove(m_settleTimer);
-        g_signal_handlers_disconnect_by_data(m_window, this);
         g_signal_handlers_disconnect_by_data(gtk_widget_get_screen(GTK_WIDGET(m_window)), this);
     }
 
@@ -54,15 +44,31 @@ public:
         return point;
     }
 
-    void beginMove(int button, double rootX, double rootY, unsigned time) override
+    // Window managers will not move a desktop window (openbox refuses), but
+    // they honour the window's own requests: it follows the pointer itself.
+    void beginMove(int, double rootX, double rootY, unsigned) override
     {
         m_moving = true;
-        gtk_window_begin_move_drag(m_window, button, int(rootX), int(rootY), time);
-        restartSettleTimer();
+        m_pointerStart = {int(std::lround(rootX)), int(std::lround(rootY))};
+        m_windowStart = *position();
     }
 
-    void pointerMoved(double, double) override {}
-    void buttonReleased() override {}
+    void pointerMoved(double, double, double rootX, double rootY) override
+    {
+        if (!m_moving)
+            return;
+        gtk_window_move(m_window, m_windowStart.x + int(std::lround(rootX)) - m_pointerStart.x,
+                        m_windowStart.y + int(std::lround(rootY)) - m_pointerStart.y);
+    }
+
+    void buttonReleased() override
+    {
+        if (!m_moving)
+            return;
+        m_moving = false;
+        if (m_moved)
+            m_moved(*position());
+    }
 
     void outlineChanged(int width, int height, double radius) override
     {
@@ -88,31 +94,6 @@ private:
         cairo_region_destroy(region);
     }
 
-    void restartSettleTimer()
-    {
-        if (m_settleTimer != 0)
-            g_source_remove(m_settleTimer);
-        m_settleTimer = g_timeout_add(moveSettleMilliseconds, &X11DesktopSurface::settled, this);
-    }
-
-    static gboolean configured(GtkWidget*, GdkEvent*, gpointer data)
-    {
-        auto* self = static_cast<X11DesktopSurface*>(data);
-        if (self->m_moving)
-            self->restartSettleTimer();
-        return FALSE;
-    }
-
-    static gboolean settled(gpointer data)
-    {
-        auto* self = static_cast<X11DesktopSurface*>(data);
-        self->m_settleTimer = 0;
-        self->m_moving = false;
-        if (auto point = self->position(); point && self->m_moved)
-            self->m_moved(*point);
-        return G_SOURCE_REMOVE;
-    }
-
     static void compositingChanged(GdkScreen*, gpointer data)
     {
         static_cast<X11DesktopSurface*>(data)->applyShape();
@@ -121,7 +102,8 @@ private:
     GtkWindow* m_window;
     MoveHandler m_moved;
     bool m_moving = false;
-    guint m_settleTimer = 0;
+    ScreenPoint m_pointerStart;
+    ScreenPoint m_windowStart;
     int m_width = 0;
     int m_height = 0;
     double m_radius = 0;
