@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tavrin::host {
 
@@ -41,14 +42,16 @@ public:
                            gtk_layer_get_margin(m_window, GTK_LAYER_SHELL_EDGE_TOP)};
     }
 
-    // The pointer's place in the surface is where the press was; as the
-    // margins follow it, it comes back there.
     void beginMove(int, double, double, unsigned) override
     {
         m_moving = true;
         m_grabbed.reset();
+        m_start = *position();
     }
 
+    // Most compositors give the pointer's place in the surface where it is
+    // now, so the press point comes back under the pointer as the margins
+    // follow it; sway keeps giving it in the surface's place at the press.
     void pointerMoved(double x, double y, double, double) override
     {
         if (!m_moving)
@@ -57,9 +60,14 @@ public:
             m_grabbed = {x, y};
             return;
         }
+        const int dx = int(std::lround(x - m_grabbed->first));
+        const int dy = int(std::lround(y - m_grabbed->second));
+        if (m_pressFrameKept) {
+            placeAt({m_start.x + dx, m_start.y + dy});
+            return;
+        }
         const auto here = *position();
-        placeAt({here.x + int(std::lround(x - m_grabbed->first)),
-                 here.y + int(std::lround(y - m_grabbed->second))});
+        placeAt({here.x + dx, here.y + dy});
     }
 
     void buttonReleased() override
@@ -78,6 +86,8 @@ private:
     MoveHandler m_moved;
     bool m_moving = false;
     std::optional<std::pair<double, double>> m_grabbed;
+    ScreenPoint m_start;
+    const bool m_pressFrameKept = std::getenv("SWAYSOCK") != nullptr;
 };
 
 } // namespace
