@@ -245,7 +245,7 @@ class Session:
 
     # --- the host ---
 
-    def start_host(self, family="medium", *options, appearance="light", monitor_scale=1):
+    def start_host(self, family="medium", *options, appearance="light", monitor_scale=1, shown=None):
         log = open(os.path.join(self.work, f"host-{len(self.processes)}.out"), "w+")
         process = subprocess.Popen([self.widget, "host", "--family", family, "--container", self.container,
                                     "--appearance", appearance, *options],
@@ -253,7 +253,7 @@ class Session:
                                    stderr=subprocess.STDOUT, text=True)
         process.log = log
         self.processes.append(process)
-        title = f"Tavrin Widget ({family})"
+        title = f"Tavrin Widget ({shown or family})"
         window = wait_until(lambda: self._window_titled(title, process), f"the {family} window")
         # Listening on the bus once it owns its host name; a reload of
         # another kind counts the hosts without disturbing them.
@@ -741,11 +741,12 @@ def start_window_manager(session):
 
 
 def drag(session, window, start, by):
-    x, y = start
-    steps = ["mousemove", "--window", window, str(x), str(y), "mousedown", "1"]
+    """Screen coordinates: the window moves under the pointer."""
+    left, top = window_origin(session, window)
+    x, y = left + int(start[0]), top + int(start[1])
+    steps = ["mousemove", str(x), str(y), "mousedown", "1"]
     for step in range(1, 5):
-        steps += ["sleep", "0.05", "mousemove", "--window", window, str(x + by[0] * step // 4),
-                  str(y + by[1] * step // 4)]
+        steps += ["sleep", "0.05", "mousemove", str(x + by[0] * step // 4), str(y + by[1] * step // 4)]
     # The window moves with the pointer, so the last place is on the screen.
     steps += ["sleep", "0.1", "mouseup", "1"]
     result = session.tool("xdotool", *steps)
@@ -799,7 +800,7 @@ def under_openbox_it_stays_below_moves_and_keeps_its_place(session, source):
 
     drag(session, host.window, point_outside_controls(session), (60, 40))
     wait_until(lambda: (remembered(session) or {}).get("x") == 260 and remembered(session)["y"] == 160,
-               f"the place after the drag remembered (now {remembered(session)})")
+               "the place after the drag remembered")
     check(session.opened_log and not os.path.exists(session.opened_log), "a drag opened the application")
 
     # A second start of the same family on the same container.
@@ -871,20 +872,19 @@ def menu_opens_the_application_changes_size_and_closes(session, source):
     host.process.wait(timeout=WAIT_LIMIT)
     check(host.process.returncode == 0, f"Close ended the host with {host.process.returncode}")
     # Started again as medium, it comes back large.
-    again = session.start_host("medium")
-    check(again.geometry() == (364, 382) or wait_until(lambda: again.geometry() == (364, 382), "large again"),
-          "the remembered size")
+    again = session.start_host("medium", shown="large")
+    wait_until(lambda: again.geometry() == (364, 382), "the remembered large size after a restart")
 
 
 def menu_texts_follow_the_language(session, source):
     """The menu's items as screen readers see them, in German."""
-    session.environment.update({"LANGUAGE": "de", "LANG": "de_DE.UTF-8"})
+    session.environment.update({"LANGUAGE": "de", "LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
     session.write_snapshot(example_snapshot(source))
     host = session.start_host("medium")
     host.keys("shift+F10")
     wanted = {"Tavrin öffnen", "Größe", "Schließen"}
-    wait_until(lambda: wanted <= set(name for role, name, _ in accessible_nodes(session) or [] if "menu item" in role),
-               f"the German menu items {wanted}", interval=0.5)
+    items = lambda: set(name for role, name, _ in accessible_nodes(session) or [] if "menu" in role)
+    wait_until(lambda: wanted <= items(), f"the German menu items {wanted} (seen: {items()})", interval=0.5)
 
 # Stands in for the desktop's settings portal: answers the colour scheme given
 # on its command line and switches between dark (1) and light (2) on SIGUSR1.
