@@ -40,10 +40,13 @@ def ensure_user():
 
 class Compositor:
     def __init__(self, bundle):
-        self.bundle = bundle
         self.account = ensure_user()
         self.work = tempfile.mkdtemp(prefix="tavrin-wayland-")
         os.chmod(self.work, 0o755)
+        # A copy the unprivileged user can reach wherever the build tree lies
+        # (a clone in /root is closed to it).
+        self.bundle = os.path.join(self.work, "bundle")
+        shutil.copytree(bundle, self.bundle, symlinks=True)
         self.runtime = os.path.join(self.work, "runtime")
         self.home = os.path.join(self.work, "home")
         self.container = os.path.join(self.work, "container")
@@ -116,6 +119,7 @@ def log_of(process):
 
 
 def give_the_seat_a_pointer(compositor, program):
+    program = shutil.copy(program, os.path.join(compositor.work, "virtual-pointer"))
     process = subprocess.Popen(compositor.as_user([program]), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, text=True, cwd=compositor.work)
     compositor.processes.append(process)
