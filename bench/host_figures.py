@@ -73,8 +73,9 @@ def x11(bundle, source, floor_program, rows):
     session = e2e.Session(bundle)
     try:
         session.write_snapshot(e2e.example_snapshot(source))
-        host = session.start_host("medium", "--no-watch", "--trace", "--position", "0,0")
+        host = session.start_host("medium", "--no-watch", "--trace", "--position", "600,400")
         host.wait_to_show(session.rendered("medium"), "the snapshot")
+        # The floor opens at the top-left corner, clear of the widget.
         floor = subprocess.Popen([floor_program, str(MEDIUM[0]), str(MEDIUM[1])], env=session.environment)
         session.processes.append(floor)
         e2e.wait_until(lambda: session.tool("xdotool", "search", "--onlyvisible", "--name", "^Tavrin floor$").stdout,

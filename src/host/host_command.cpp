@@ -123,7 +123,16 @@ int runHost(std::span<const std::string> rawArguments)
     options.traceLatency = arguments.has(traceOption.name);
 
     g_set_prgname("tavrin-widget");
-    if (!gtk_init_check(nullptr, nullptr)) {
+    // Everything is drawn with Cairo: GDK's GL set-up would only load the GL
+    // driver (on Mesa, megabytes of LLVM). Not handed on to what the widget
+    // opens.
+    const bool glChosen = g_getenv("GDK_GL") != nullptr;
+    if (!glChosen)
+        g_setenv("GDK_GL", "disable", TRUE);
+    const bool initialised = gtk_init_check(nullptr, nullptr);
+    if (!glChosen)
+        g_unsetenv("GDK_GL");
+    if (!initialised) {
         reportError(hostCommand(),
                     "cannot open a display; the commands render and gallery draw without one");
         return exitUsage;
