@@ -24,6 +24,7 @@ import host_wayland_test as wayland  # noqa: E402
 CLICKS = 200
 MORE_CLICKS = 1000
 IDLE_SECONDS = 10
+SETTLE_SECONDS = 2
 MEDIUM = (364, 170)
 
 
@@ -72,17 +73,19 @@ def durable_writes(directory, payload, count):
 def x11(bundle, source, floor_program, rows):
     session = e2e.Session(bundle)
     try:
-        session.write_snapshot(e2e.example_snapshot(source))
-        host = session.start_host("medium", "--no-watch", "--trace", "--position", "600,400")
-        host.wait_to_show(session.rendered("medium"), "the snapshot")
-        # The floor opens at the top-left corner, clear of the widget.
+        # Measured alone, so that neither counts as shared what the other maps.
         floor = subprocess.Popen([floor_program, str(MEDIUM[0]), str(MEDIUM[1])], env=session.environment)
-        session.processes.append(floor)
         e2e.wait_until(lambda: session.tool("xdotool", "search", "--onlyvisible", "--name", "^Tavrin floor$").stdout,
                        "the floor window")
-        time.sleep(2)
-        started_host, started_floor = private_kilobytes(host.process.pid), private_kilobytes(floor.pid)
-        rows.append(("X11 private memory after start", started_host, started_floor, 1.3, "KB"))
+        time.sleep(SETTLE_SECONDS)
+        floor_memory = private_kilobytes(floor.pid)
+        floor.terminate()
+        floor.wait()
+        session.write_snapshot(e2e.example_snapshot(source))
+        host = session.start_host("medium", "--no-watch", "--trace")
+        host.wait_to_show(session.rendered("medium"), "the snapshot")
+        time.sleep(SETTLE_SECONDS)
+        rows.append(("X11 private memory after start", private_kilobytes(host.process.pid), floor_memory, 1.3, "KB"))
 
         before = threads_wakeups(host.process.pid)
         time.sleep(IDLE_SECONDS)
@@ -101,7 +104,7 @@ def x11(bundle, source, floor_program, rows):
 
         click(CLICKS)
         rows.append((f"X11 private memory after {CLICKS} clicks", private_kilobytes(host.process.pid),
-                     private_kilobytes(floor.pid), 1.3, "KB"))
+                     floor_memory, 1.3, "KB"))
         latencies = [float(line.split()[1]) for line in host.output().splitlines()
                      if line.startswith("click-to-repaint")]
         queue = os.path.join(session.container, "pending-actions")
@@ -128,9 +131,6 @@ def on_wayland(bundle, source, floor_program, pointer_program, rows):
         with open(path, "w") as file:
             json.dump(snapshot, file)
         os.chown(path, compositor.account.pw_uid, compositor.account.pw_gid)
-        widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
-        host = compositor.spawn([widget, "host", "--family", "medium", "--no-watch", "--trace", "--container",
-                                 compositor.container, "--position", "100,60"], "host.log", GDK_BACKEND="wayland")
         floor_copy = os.path.join(compositor.work, "floor")
         subprocess.run(["cp", floor_program, floor_copy], check=True)
         floor = compositor.spawn([floor_copy, str(MEDIUM[0]), str(MEDIUM[1])], "floor.log", GDK_BACKEND="wayland")
@@ -139,11 +139,17 @@ def on_wayland(bundle, source, floor_program, pointer_program, rows):
             found = subprocess.run(["pgrep", "-u", wayland.USER, "-f", name], capture_output=True, text=True)
             return int(found.stdout.split()[0]) if found.stdout.split() else None
 
-        host_pid = e2e.wait_until(lambda: pid_of("tavrin-widget-host"), "the host process")
         floor_pid = e2e.wait_until(lambda: pid_of(floor_copy), "the floor process")
-        time.sleep(3)
-        rows.append(("Wayland private memory after start", private_kilobytes(host_pid), private_kilobytes(floor_pid),
-                     1.3, "KB"))
+        time.sleep(SETTLE_SECONDS + 1)
+        floor_memory = private_kilobytes(floor_pid)
+        floor.terminate()
+        floor.wait()
+        widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
+        host = compositor.spawn([widget, "host", "--family", "medium", "--no-watch", "--trace", "--container",
+                                 compositor.container, "--position", "100,60"], "host.log", GDK_BACKEND="wayland")
+        host_pid = e2e.wait_until(lambda: pid_of("libexec/tavrin-widget-host"), "the host process")
+        time.sleep(SETTLE_SECONDS + 1)
+        rows.append(("Wayland private memory after start", private_kilobytes(host_pid), floor_memory, 1.3, "KB"))
         control = e2e.open_check_control(wayland.Session(compositor), "medium")
         x, y = e2e.centre(control["frame"])
         compositor.swaymsg(f"seat seat0 cursor set {100 + int(x)} {60 + int(y)}")
@@ -152,7 +158,7 @@ def on_wayland(bundle, source, floor_program, pointer_program, rows):
             wayland.pointer_command(pointer, "release")
             e2e.wait_until(lambda: wayland.log_of(host).count("click-to-repaint") > index, "a repaint")
         rows.append((f"Wayland private memory after {CLICKS} clicks", private_kilobytes(host_pid),
-                     private_kilobytes(floor_pid), 1.3, "KB"))
+                     floor_memory, 1.3, "KB"))
     finally:
         compositor.close()
 

@@ -436,8 +436,13 @@ def click_outside_controls_opens_the_main_application(session, source):
     opened = wait_until(lambda: os.path.exists(session.opened_log) and open(session.opened_log).read().split(),
                         "the desktop to open the URL")
     check(opened == ["tavrin://open"], f"the desktop was asked to open {opened}")
-    time.sleep(SETTLE)
-    check(session.parked() == [], "a click outside the controls parked a press")
+    # Clicks are handled in order: once a control's press shows, a press from
+    # the click before it would be parked too.
+    control = open_check_control(session, "medium")
+    host.click(*centre(control["frame"]))
+    wait_until(session.parked, "the control's press")
+    host.wait_to_show(session.rendered("medium"), "the control's press shown")
+    check(len(session.parked()) == 1, f"a click outside the controls parked a press: {session.parked()}")
 
 
 def keyboard_reaches_controls_and_presses_them(session, source):
