@@ -170,7 +170,8 @@ const Command& hostCommand()
         "                     screen, or of the output on Wayland) instead of where it was\n"
         "  --no-watch         do not reload when the container's files change; only the\n"
         "                     timeline's own schedule and reload requests refresh the widget\n"
-        "  --trace            print the time from each click to its repainted frame\n",
+        "  --trace            print the time from each click to its repainted frame, and its\n"
+        "                     stages (park, signal, timeline, layout, paint, present)\n",
         runHost,
     };
     return command;

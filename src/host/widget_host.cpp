@@ -1,5 +1,6 @@
 #include "host/widget_host.hpp"
 
+#include "host/click_trace.hpp"
 #include "host/container_watcher.hpp"
 #include "host/control_description.hpp"
 #include "host/desktop_appearance.hpp"
@@ -105,7 +106,7 @@ public:
                 [this](const ui::ButtonAction& action) { press(action); },
                 [](const std::string& url) { openURL(url); },
                 [this] { g_main_loop_quit(m_loop); },
-                [this] { framePainted(); },
+                [this](std::int64_t paintMicroseconds) { framePainted(paintMicroseconds); },
                 [this](const GdkEvent* trigger) { showMenu(trigger); },
                 [this](ScreenPoint point) { m_places.rememberPoint(point); },
             });
@@ -129,6 +130,7 @@ public:
         // A press parks off the main thread and asks for the reload there: the
         // other hosts hear it on the bus at once, this one on its main context.
         WidgetCenter::shared().setReloadSink([this](std::string_view kind) {
+            m_trace.parked(g_get_monotonic_time());
             m_subscriber->broadcast(kind);
             g_main_context_invoke_full(
                 nullptr, G_PRIORITY_DEFAULT, &Host::reloadOnMainContext,
@@ -173,6 +175,7 @@ private:
     static gboolean reloadOnMainContext(gpointer data)
     {
         auto* request = static_cast<ReloadRequest*>(data);
+        request->host->m_trace.signalled(g_get_monotonic_time());
         request->host->m_follower->reloadTimelines(request->kind);
         return G_SOURCE_REMOVE;
     }
@@ -189,10 +192,12 @@ private:
 
     void show(const TavrinWidgetEntry& entry)
     {
+        m_trace.entryReady(g_get_monotonic_time());
         ui::Environment environment;
         environment.widgetFamily = m_family;
         auto layout =
             ui::layout(m_configuration.hostedContent(entry), m_size, environment, m_measurer);
+        m_trace.laidOut(g_get_monotonic_time());
         const WidgetSnapshot* snapshot = entry.state.snapshot();
         m_window->show(std::move(layout), [snapshot](const ui::ButtonAction& action) {
             return describeControl(snapshot, action);
@@ -221,20 +226,18 @@ private:
     void press(const ui::ButtonAction& action)
     {
         if (m_options.traceLatency)
-            m_pressTime = g_get_monotonic_time();
+            m_trace.pressed(g_get_monotonic_time());
         if (!m_runner.run(action))
             std::fprintf(stderr, "tavrin-widget host: no intent named \"%s\"\n",
                          action.intentName.c_str());
     }
 
-    void framePainted()
+    void framePainted(std::int64_t paintMicroseconds)
     {
-        if (!m_pressTime)
-            return;
-        std::printf("click-to-repaint %.3f ms\n",
-                    double(g_get_monotonic_time() - *m_pressTime) / 1000.0);
-        std::fflush(stdout);
-        m_pressTime.reset();
+        if (auto line = m_trace.presented(g_get_monotonic_time(), paintMicroseconds)) {
+            std::printf("%s\n", line->c_str());
+            std::fflush(stdout);
+        }
     }
 
     // Through the desktop's handler for the URL's scheme; the widget itself
@@ -273,7 +276,7 @@ private:
     std::unique_ptr<TimelineFollower> m_follower;
     std::unique_ptr<ReloadSignalSubscriber> m_subscriber;
     std::unique_ptr<ContainerWatcher> m_watcher;
-    std::optional<gint64> m_pressTime;
+    ClickTrace m_trace;
 };
 
 gboolean quitLoop(gpointer loop)

@@ -82,6 +82,7 @@ struct WidgetWindow::Widgets {
     unsigned long drawnGeneration = 0;
     unsigned long reportedGeneration = 0;
     GdkFrameClock* frameClock = nullptr;
+    gint64 paintMicroseconds = 0;
     // The primary button is down and has not yet become a move.
     bool pressed = false;
     bool moving = false;
@@ -95,6 +96,7 @@ struct WidgetWindow::Widgets {
     static gboolean draw(GtkWidget* area, cairo_t* context, gpointer data)
     {
         auto* self = static_cast<Widgets*>(data);
+        const gint64 started = g_get_monotonic_time();
         self->drawnGeneration = self->shownGeneration;
         if (!self->layout)
             return TRUE;
@@ -123,6 +125,7 @@ struct WidgetWindow::Widgets {
         if (self->focusVisible)
             if (auto frame = self->buttons->focusedFrame())
                 drawFocusRing(context, *frame, self->zoom);
+        self->paintMicroseconds = g_get_monotonic_time() - started;
         return TRUE;
     }
 
@@ -144,7 +147,7 @@ struct WidgetWindow::Widgets {
             return;
         self->reportedGeneration = self->drawnGeneration;
         if (self->handlers.painted)
-            self->handlers.painted();
+            self->handlers.painted(self->paintMicroseconds);
     }
 
     static void realized(GtkWidget* area, gpointer data)

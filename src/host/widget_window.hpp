@@ -5,6 +5,7 @@
 #include "platform/ui/color.hpp"
 #include "platform/ui/layout.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,8 +28,9 @@ public:
         std::function<void(const ui::ButtonAction&)> press;
         std::function<void(const std::string& url)> open;
         std::function<void()> closed;
-        // After the first frame of a newly shown layout has been painted.
-        std::function<void()> painted;
+        // After the first frame of a newly shown layout has been painted,
+        // with how long its painting took.
+        std::function<void(std::int64_t paintMicroseconds)> painted;
         // `trigger` is the pointer press, or null from the keyboard.
         std::function<void(const GdkEvent* trigger)> menu;
         // Where the widget rests after the user moved it.

@@ -615,6 +615,16 @@ def click_to_repaint_latency(session, source):
     p95 = latencies[max(0, int(round(0.95 * len(latencies))) - 1)]
     print(f"click-to-repaint over {len(latencies)} clicks: median {statistics.median(latencies):.1f} ms, "
           f"p95 {p95:.1f} ms, max {latencies[-1]:.1f} ms")
+    stages = {}
+    for line in host.output().splitlines():
+        if line.startswith("click-to-repaint") and "(" in line:
+            for part in line.split("(", 1)[1].rstrip(")").split(", "):
+                name, value = part.split()
+                stages.setdefault(name, []).append(float(value))
+    check(set(stages) == {"park", "signal", "timeline", "layout", "paint", "present"},
+          f"--trace did not break the time down: {sorted(stages)}")
+    print("median by stage: " + ", ".join(f"{name} {statistics.median(values):.2f} ms"
+                                          for name, values in stages.items()))
     check(len(session.parked()) == len(latencies), "a click was not parked")
 
 
