@@ -22,6 +22,8 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -164,6 +166,9 @@ public:
         for (int round = 0; round < 100 && g_main_context_pending(nullptr); ++round)
             g_main_context_iteration(nullptr, FALSE);
         m_subscriber->flush();
+        if (m_trimSource != 0)
+            g_source_remove(m_trimSource);
+        m_trimSource = 0;
     }
 
 private:
@@ -234,6 +239,17 @@ private:
 
     void framePainted(std::int64_t paintMicroseconds)
     {
+        // Laying out and painting leave freed pages in the heap; once the
+        // frame is out they go back to the system, and the host stays small.
+        if (m_trimSource == 0)
+            m_trimSource = g_idle_add_full(
+                G_PRIORITY_LOW,
+                [](gpointer data) -> gboolean {
+                    static_cast<Host*>(data)->m_trimSource = 0;
+                    malloc_trim(0);
+                    return G_SOURCE_REMOVE;
+                },
+                this, nullptr);
         if (auto line = m_trace.presented(g_get_monotonic_time(), paintMicroseconds)) {
             std::printf("%s\n", line->c_str());
             std::fflush(stdout);
@@ -277,6 +293,7 @@ private:
     std::unique_ptr<ReloadSignalSubscriber> m_subscriber;
     std::unique_ptr<ContainerWatcher> m_watcher;
     ClickTrace m_trace;
+    guint m_trimSource = 0;
 };
 
 gboolean quitLoop(gpointer loop)
