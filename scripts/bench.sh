@@ -43,3 +43,10 @@ for row in [header, tuple("-" * w for w in widths)] + rows:
     print("  ".join(cell.ljust(w) if i == 0 else cell.rjust(w)
                     for i, (cell, w) in enumerate(zip(row, widths))))
 PY
+
+# The desktop host against a bare GTK 3 window, on X11 (Xvfb) and Wayland
+# (headless sway, as an unprivileged user): its own table.
+echo "bench: the desktop host's figures" >&2
+cmake --build --preset release --target tavrin_host_floor tavrin_virtual_pointer >/dev/null
+/usr/bin/python3 bench/host_figures.py build-release/bundle . build-release/bench/tavrin_host_floor \
+  build-release/tests/host/tavrin_virtual_pointer

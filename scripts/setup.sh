@@ -8,10 +8,11 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsimdjson-dev nlohmann-json3-dev libplist-dev
   libsystemd-dev libfmt-dev gettext
-  libcairo2-dev libpango1.0-dev libicu-dev libgtk-4-dev libspng-dev libpng-dev
+  libcairo2-dev libpango1.0-dev libicu-dev libgtk-3-dev libgtk-layer-shell-dev libspng-dev libpng-dev
   fonts-inter fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dbus-x11 imagemagick python3 python3-gi python3-jsonschema at-spi2-core
+  openbox x11-utils sway grim
   clang libclang-rt-14-dev clang-format
 )
 

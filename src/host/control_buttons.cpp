@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <variant>
@@ -25,6 +26,12 @@ std::string identity(const ButtonAction& action)
     return text;
 }
 
+bool forward(GtkDirectionType direction)
+{
+    return direction == GTK_DIR_TAB_FORWARD || direction == GTK_DIR_DOWN ||
+           direction == GTK_DIR_RIGHT;
+}
+
 } // namespace
 
 ControlButtons::ControlButtons(PressHandler press)
@@ -32,13 +39,16 @@ ControlButtons::ControlButtons(PressHandler press)
     , m_layer(gtk_fixed_new())
 {
     g_object_ref_sink(m_layer);
-    gtk_widget_set_can_target(m_layer, FALSE);
+    g_signal_connect(m_layer, "focus", G_CALLBACK(&ControlButtons::focus), this);
 }
 
 ControlButtons::~ControlButtons()
 {
-    for (auto& [key, control] : m_controls)
+    g_signal_handlers_disconnect_by_data(m_layer, this);
+    for (auto& [key, control] : m_controls) {
         g_signal_handlers_disconnect_by_data(control.button, this);
+        g_object_unref(control.button);
+    }
     g_object_unref(m_layer);
 }
 
@@ -55,10 +65,33 @@ void ControlButtons::clicked(GtkWidget* button, void* data)
     }
 }
 
-void ControlButtons::update(const std::vector<ui::ButtonPlacement>& placements, double zoom)
+// Tab follows the drawing's order rather than GTK's reading of the places.
+int ControlButtons::focus(GtkWidget*, int direction, void* data)
+{
+    auto* self = static_cast<ControlButtons*>(data);
+    const auto& order = self->m_order;
+    if (order.empty())
+        return FALSE;
+    const auto current =
+        std::ranges::find_if(order, [](GtkWidget* button) { return gtk_widget_is_focus(button); });
+    const bool ahead = forward(GtkDirectionType(direction));
+    std::ptrdiff_t next = 0;
+    if (current == order.end())
+        next = ahead ? 0 : std::ptrdiff_t(order.size()) - 1;
+    else
+        next = (current - order.begin()) + (ahead ? 1 : -1);
+    // Past either end the focus leaves, and the window starts over.
+    if (next < 0 || next >= std::ptrdiff_t(order.size()))
+        return FALSE;
+    gtk_widget_grab_focus(order[std::size_t(next)]);
+    return TRUE;
+}
+
+void ControlButtons::update(const std::vector<ui::ButtonPlacement>& placements, double zoom,
+                            const Describer& describe)
 {
     std::set<std::string> seen;
-    GtkWidget* previous = nullptr;
+    m_order.clear();
     for (const auto& placement : placements) {
         // Two controls running the same thing stay two buttons.
         std::string key = identity(placement.action);
@@ -69,28 +102,30 @@ void ControlButtons::update(const std::vector<ui::ButtonPlacement>& placements, 
         auto [found, created] = m_controls.try_emplace(key);
         Control& control = found->second;
         if (created) {
-            control.button = gtk_button_new();
-            gtk_widget_add_css_class(control.button, "tavrin-control");
-            gtk_widget_set_can_target(control.button, FALSE);
+            // Held by us too, so that it outlives the window it is shown in.
+            control.button = GTK_WIDGET(g_object_ref_sink(gtk_button_new()));
+            gtk_style_context_add_class(gtk_widget_get_style_context(control.button),
+                                        "tavrin-control");
             gtk_widget_set_focus_on_click(control.button, FALSE);
             g_signal_connect(control.button, "clicked", G_CALLBACK(&ControlButtons::clicked), this);
             gtk_fixed_put(GTK_FIXED(m_layer), control.button, 0, 0);
+            gtk_widget_show(control.button);
         }
         control.action = placement.action;
+        control.frame = placement.frame;
         const auto& frame = placement.frame;
         const double left = std::round(frame.x * zoom);
         const double top = std::round(frame.y * zoom);
-        gtk_fixed_move(GTK_FIXED(m_layer), control.button, left, top);
+        gtk_fixed_move(GTK_FIXED(m_layer), control.button, int(left), int(top));
         gtk_widget_set_size_request(control.button,
                                     int(std::round((frame.x + frame.width) * zoom) - left),
                                     int(std::round((frame.y + frame.height) * zoom) - top));
+        AtkObject* accessible = gtk_widget_get_accessible(control.button);
         const std::string label =
             placement.accessibilityLabel.value_or(placement.action.intentName);
-        gtk_accessible_update_property(GTK_ACCESSIBLE(control.button),
-                                       GTK_ACCESSIBLE_PROPERTY_LABEL, label.c_str(), -1);
-        // The focus chain follows the children's order, which follows the drawing's.
-        gtk_widget_insert_after(control.button, m_layer, previous);
-        previous = control.button;
+        atk_object_set_name(accessible, label.c_str());
+        atk_object_set_description(accessible, describe ? describe(placement.action).c_str() : "");
+        m_order.push_back(control.button);
     }
     for (auto control = m_controls.begin(); control != m_controls.end();) {
         if (seen.contains(control->first)) {
@@ -98,9 +133,26 @@ void ControlButtons::update(const std::vector<ui::ButtonPlacement>& placements, 
             continue;
         }
         g_signal_handlers_disconnect_by_data(control->second.button, this);
-        gtk_fixed_remove(GTK_FIXED(m_layer), control->second.button);
+        gtk_container_remove(GTK_CONTAINER(m_layer), control->second.button);
+        g_object_unref(control->second.button);
         control = m_controls.erase(control);
     }
+}
+
+GtkWidget* ControlButtons::focused() const
+{
+    for (const auto& [key, control] : m_controls)
+        if (gtk_widget_is_focus(control.button))
+            return control.button;
+    return nullptr;
+}
+
+std::optional<ui::Rect> ControlButtons::focusedFrame() const
+{
+    for (const auto& [key, control] : m_controls)
+        if (gtk_widget_is_focus(control.button))
+            return control.frame;
+    return std::nullopt;
 }
 
 } // namespace tavrin::host

@@ -2,12 +2,13 @@
 
 #include "command_line/common_options.hpp"
 #include "command_line/reporting.hpp"
+#include "host/remembered_places.hpp"
 #include "host/widget_host.hpp"
 #include "widget/tavrin_widget_bundle.hpp"
 
 #include <gtk/gtk.h>
 
-#include <algorithm>
+#include <charconv>
 #include <fmt/format.h>
 
 namespace tavrin::host {
@@ -26,13 +27,44 @@ std::optional<std::optional<Appearance>> hostAppearanceNamed(std::string_view na
     return std::nullopt;
 }
 
+// "X,Y": whole logical pixels, each within what any desktop reaches.
+std::optional<ScreenPoint> positionNamed(std::string_view text)
+{
+    constexpr int farthest = 100'000;
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return std::nullopt;
+    const auto number = [](std::string_view part) -> std::optional<int> {
+        int value = 0;
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || error != std::errc() || end != part.data() + part.size() ||
+            value < -farthest || value > farthest)
+            return std::nullopt;
+        return value;
+    };
+    auto x = number(text.substr(0, comma));
+    auto y = number(text.substr(comma + 1));
+    if (!x || !y)
+        return std::nullopt;
+    return ScreenPoint{*x, *y};
+}
+
 constexpr ValuedOption<std::optional<Appearance>> hostAppearanceOption{
     appearanceOption.spec, hostAppearanceNamed, "auto, light or dark"};
+constexpr ValuedOption<std::optional<ScreenPoint>> positionOption{
+    {"--position", true},
+    [](std::string_view text) -> std::optional<std::optional<ScreenPoint>> {
+        if (auto point = positionNamed(text))
+            return point;
+        return std::nullopt;
+    },
+    "X,Y in whole pixels"};
 constexpr OptionSpec noWatchOption{"--no-watch", false};
 constexpr OptionSpec traceOption{"--trace", false};
-constexpr OptionSpec hostOptions[] = {familyOption.spec, hostAppearanceOption.spec,
-                                      scaleOption.spec,  containerOption,
-                                      noWatchOption,     traceOption};
+constexpr OptionSpec hostOptions[] = {
+    familyOption.spec, hostAppearanceOption.spec, scaleOption.spec, containerOption, noWatchOption,
+    traceOption,       positionOption.spec,
+};
 
 int runHost(const ParsedArguments& arguments)
 {
@@ -41,15 +73,26 @@ int runHost(const ParsedArguments& arguments)
     options.family = configuration.families().front();
     for (auto error : {readOption(arguments, familyOption, options.family),
                        readOption(arguments, hostAppearanceOption, options.appearance),
-                       readOption(arguments, scaleOption, options.zoom)})
+                       readOption(arguments, scaleOption, options.zoom),
+                       readOption(arguments, positionOption, options.position)})
         if (error)
             return reportUsageError(hostCommand(), error->message);
+    options.placesFile = RememberedPlaces::defaultFile();
     options.fileManager = fileManagerFor(arguments);
     options.watchContainer = !arguments.has(noWatchOption.name);
     options.traceLatency = arguments.has(traceOption.name);
 
     g_set_prgname("tavrin-widget");
-    if (!gtk_init_check()) {
+    // Everything is drawn with Cairo: GDK's GL set-up would only load the GL
+    // driver (on Mesa, megabytes of LLVM). Not handed on to what the widget
+    // opens.
+    const bool glChosen = g_getenv("GDK_GL") != nullptr;
+    if (!glChosen)
+        g_setenv("GDK_GL", "disable", TRUE);
+    const bool initialised = gtk_init_check(nullptr, nullptr);
+    if (!glChosen)
+        g_unsetenv("GDK_GL");
+    if (!initialised) {
         reportError(hostCommand(),
                     "cannot open a display; the commands render and gallery draw without one");
         return exitUsage;
@@ -64,23 +107,30 @@ const cli::Command& hostCommand()
     static const cli::Command command{
         "host",
         "host [--family F] [--appearance auto|light|dark] [--scale S] [--container DIR] "
-        "[--no-watch] [--trace]",
+        "[--position X,Y] [--no-watch] [--trace]",
         "Shows the widget in a window of its own on the desktop, as the platform's widget\n"
         "host does: it asks for a new timeline at start, when the shown snapshot expires,\n"
         "and whenever a reload of the kind \"TavrinWidget\" is requested on the session bus\n"
         "(see `tavrin-widget reload`). A click on a habit's control parks a press for the\n"
         "main application and shows it at once; a click anywhere else opens\n"
         "\"tavrin://open\" with the desktop's handler for the scheme. Tab moves between the\n"
-        "controls, Space or Enter presses one. Drag the widget to move it; Ctrl+W closes it.\n\n"
+        "controls, Space or Enter presses one. Drag the widget to move it; a right click, the\n"
+        "Menu key or Shift+F10 opens its menu (Open Tavrin, Size, Close); Ctrl+W closes it.\n"
+        "Its place and size are remembered per family and container in\n"
+        "$XDG_STATE_HOME/tavrin-widget/places.json. A second start of the same family on the\n"
+        "same container asks the running widget to come forward and exits.\n\n"
         "Options:\n"
         "  --family F         small (default), medium or large\n"
         "  --appearance A     auto (default: follow the desktop's light or dark preference),\n"
         "                     light or dark\n"
         "  --scale S          zoom, from 0.25 to 8 (default 1); the monitor's scale comes on top\n"
         "  --container DIR    use DIR as the shared container instead of the app group's\n"
+        "  --position X,Y     put the widget there (logical pixels from the top-left of the\n"
+        "                     screen, or of the output on Wayland) instead of where it was\n"
         "  --no-watch         do not reload when the container's files change; only the\n"
         "                     timeline's own schedule and reload requests refresh the widget\n"
-        "  --trace            print the time from each click to its repainted frame\n",
+        "  --trace            print the time from each click to its repainted frame, and its\n"
+        "                     stages (park, signal, timeline, layout, paint, present)\n",
         hostOptions,
         0,
         &runHost,

@@ -1,23 +1,34 @@
 #include "host/widget_host.hpp"
 
+#include "host/click_trace.hpp"
 #include "host/container_watcher.hpp"
+#include "host/control_description.hpp"
 #include "host/desktop_appearance.hpp"
+#include "host/monitor_placement.hpp"
 #include "host/reload_signal_subscriber.hpp"
+#include "host/remembered_places.hpp"
+#include "host/single_instance.hpp"
 #include "host/timeline_follower.hpp"
+#include "host/widget_menu.hpp"
 #include "host/widget_window.hpp"
 #include "intent/intent_runner.hpp"
 #include "platform/ui/layout/layout.hpp"
 #include "platform/ui/text/pango_text_measurer.hpp"
 #include "platform/widgetkit/widget_center.hpp"
 #include "storage/app_group.hpp"
+#include "views/tavrin_widget_view.hpp"
 
 #include <gio/gio.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <malloc.h>
+
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace tavrin::host {
 
@@ -35,6 +46,42 @@ std::string windowTitle(WidgetFamily family)
     }
 }
 
+const char* familyName(WidgetFamily family)
+{
+    switch (family) {
+    case WidgetFamily::systemMedium:
+        return "medium";
+    case WidgetFamily::systemLarge:
+        return "large";
+    default:
+        return "small";
+    }
+}
+
+std::string containerName(const WidgetHostOptions& options)
+{
+    auto container = options.fileManager.containerURL(appGroupIdentifier());
+    return container ? container->string() : std::string();
+}
+
+// The monitors a place is held to. A layer surface's margins count from its
+// output's corner, so there the first output stands at the origin.
+std::vector<MonitorArea> monitorAreas(bool fromOrigin)
+{
+    std::vector<MonitorArea> areas;
+    GdkDisplay* display = gdk_display_get_default();
+    for (int index = 0; display && index < gdk_display_get_n_monitors(display); ++index) {
+        GdkRectangle geometry;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, index), &geometry);
+        if (fromOrigin)
+            geometry.x = geometry.y = 0;
+        areas.push_back({geometry.x, geometry.y, geometry.width, geometry.height});
+        if (fromOrigin)
+            break;
+    }
+    return areas;
+}
+
 // Everything one running host holds, on the main context.
 class Host {
 public:
@@ -43,9 +90,12 @@ public:
         : m_configuration(configuration.withProvider(TavrinWidgetProvider(options.fileManager)))
         , m_options(options)
         , m_loop(loop)
-        , m_size(ui::widgetSize(options.family))
+        , m_places(options.placesFile, containerName(options), options.family)
         , m_runner(options.fileManager)
     {
+        const RememberedPlace remembered = m_places.load();
+        m_family = remembered.family.value_or(options.family);
+        m_size = ui::widgetSize(m_family);
         if (!options.appearance)
             m_desktopAppearance = std::make_unique<DesktopAppearance>(
                 [this](Appearance appearance) { m_window->setAppearance(appearance); });
@@ -53,26 +103,36 @@ public:
             m_desktopAppearance ? m_desktopAppearance->current() : Appearance::light);
 
         m_window = std::make_unique<WidgetWindow>(
-            m_size, options.zoom, windowTitle(options.family), appearance,
+            m_size, options.zoom, windowTitle(m_family), appearance,
             WidgetWindow::Handlers{
                 [this](const ButtonAction& action) { press(action); },
                 [](const std::string& url) { openURL(url); },
                 [this] { g_main_loop_quit(m_loop); },
-                [this] { framePainted(); },
+                [this](std::int64_t paintMicroseconds) { framePainted(paintMicroseconds); },
+                [this](const GdkEvent* trigger) { showMenu(trigger); },
+                [this](ScreenPoint point) { m_places.rememberPoint(point); },
             });
+        m_menu = std::make_unique<WidgetMenu>(WidgetMenu::Handlers{
+            [] { openURL(openAppURL()); },
+            [this](WidgetFamily family) { changeFamily(family); },
+            [this] { g_main_loop_quit(m_loop); },
+        });
+        if (auto point = options.position ? options.position : remembered.point) {
+            const bool layer = std::string_view(m_window->surface().kind()) == "layer-shell";
+            const auto monitors = monitorAreas(layer);
+            m_window->placeAt(placeOnMonitors(*point, int(std::ceil(m_size.width * options.zoom)),
+                                              int(std::ceil(m_size.height * options.zoom)),
+                                              monitors));
+        }
 
-        TimelineProviderContext context;
-        context.family = options.family;
-        context.displaySize = {m_size.width, m_size.height};
-        m_follower = std::make_unique<TimelineFollower>(
-            m_configuration.provider(), context, m_configuration.kind(),
-            [this](const TavrinWidgetEntry& entry) { show(entry); });
+        makeFollower();
 
         m_subscriber = std::make_unique<ReloadSignalSubscriber>(
             [this](std::string_view kind) { m_follower->reloadTimelines(kind); });
         // A press parks off the main thread and asks for the reload there: the
         // other hosts hear it on the bus at once, this one on its main context.
         WidgetCenter::shared().setReloadSink([this](std::string_view kind) {
+            m_trace.parked(g_get_monotonic_time());
             m_subscriber->broadcast(kind);
             g_main_context_invoke_full(
                 nullptr, G_PRIORITY_DEFAULT, &Host::reloadOnMainContext,
@@ -95,6 +155,8 @@ public:
         m_window->present();
     }
 
+    void present() { m_window->present(); }
+
     // Lets the presses in flight finish and their reload requests leave;
     // the requests they queued here are handled while this host still lives.
     void stop()
@@ -104,6 +166,9 @@ public:
         for (int round = 0; round < 100 && g_main_context_pending(nullptr); ++round)
             g_main_context_iteration(nullptr, FALSE);
         m_subscriber->flush();
+        if (m_trimSource != 0)
+            g_source_remove(m_trimSource);
+        m_trimSource = 0;
     }
 
 private:
@@ -115,37 +180,82 @@ private:
     static gboolean reloadOnMainContext(gpointer data)
     {
         auto* request = static_cast<ReloadRequest*>(data);
+        request->host->m_trace.signalled(g_get_monotonic_time());
         request->host->m_follower->reloadTimelines(request->kind);
         return G_SOURCE_REMOVE;
     }
 
+    void makeFollower()
+    {
+        TimelineProviderContext context;
+        context.family = m_family;
+        context.displaySize = {m_size.width, m_size.height};
+        m_follower = std::make_unique<TimelineFollower>(
+            m_configuration.provider(), context, m_configuration.kind(),
+            [this](const TavrinWidgetEntry& entry) { show(entry); });
+    }
+
     void show(const TavrinWidgetEntry& entry)
     {
+        m_trace.entryReady(g_get_monotonic_time());
         ui::Environment environment;
-        environment.widgetFamily = m_options.family;
+        environment.widgetFamily = m_family;
         // A measurer keeps every text it set, so each frame has its own.
         const ui::PangoTextMeasurer measurer;
-        m_window->show(
-            ui::layout(m_configuration.hostedContent(entry), m_size, environment, measurer));
+        auto layout =
+            ui::layout(m_configuration.hostedContent(entry), m_size, environment, measurer);
+        m_trace.laidOut(g_get_monotonic_time());
+        const WidgetSnapshot* snapshot = entry.state.snapshot();
+        m_window->show(std::move(layout), [snapshot](const ButtonAction& action) {
+            return describeControl(snapshot, action);
+        });
+    }
+
+    void showMenu(const GdkEvent* trigger)
+    {
+        GtkWidget* anchor = m_window->focusedControl();
+        m_menu->popUp(anchor ? anchor : m_window->widget(), trigger, m_family);
+    }
+
+    // In place: the same window, its new size, and a timeline asked for it.
+    void changeFamily(WidgetFamily family)
+    {
+        if (family == m_family)
+            return;
+        m_family = family;
+        m_size = ui::widgetSize(family);
+        m_window->resize(m_size, windowTitle(family));
+        m_places.rememberFamily(family);
+        makeFollower();
+        m_follower->requestTimeline();
     }
 
     void press(const ButtonAction& action)
     {
         if (m_options.traceLatency)
-            m_pressTime = g_get_monotonic_time();
+            m_trace.pressed(g_get_monotonic_time());
         if (!m_runner.run(action))
             std::fprintf(stderr, "tavrin-widget host: no intent named \"%s\"\n",
                          action.intentName.c_str());
     }
 
-    void framePainted()
+    void framePainted(std::int64_t paintMicroseconds)
     {
-        if (!m_pressTime)
-            return;
-        std::printf("click-to-repaint %.3f ms\n",
-                    double(g_get_monotonic_time() - *m_pressTime) / 1000.0);
-        std::fflush(stdout);
-        m_pressTime.reset();
+        // Laying out and painting leave freed pages in the heap; once the
+        // frame is out they go back to the system, and the host stays small.
+        if (m_trimSource == 0)
+            m_trimSource = g_idle_add_full(
+                G_PRIORITY_LOW,
+                [](gpointer data) -> gboolean {
+                    static_cast<Host*>(data)->m_trimSource = 0;
+                    malloc_trim(0);
+                    return G_SOURCE_REMOVE;
+                },
+                this, nullptr);
+        if (auto line = m_trace.presented(g_get_monotonic_time(), paintMicroseconds)) {
+            std::printf("%s\n", line->c_str());
+            std::fflush(stdout);
+        }
     }
 
     // Through the desktop's handler for the URL's scheme; the widget itself
@@ -173,14 +283,18 @@ private:
     const TavrinWidgetConfiguration m_configuration;
     const WidgetHostOptions& m_options;
     GMainLoop* m_loop;
+    RememberedPlaces m_places;
+    WidgetFamily m_family;
     ui::Size m_size;
     IntentRunner m_runner;
     std::unique_ptr<DesktopAppearance> m_desktopAppearance;
     std::unique_ptr<WidgetWindow> m_window;
+    std::unique_ptr<WidgetMenu> m_menu;
     std::unique_ptr<TimelineFollower> m_follower;
     std::unique_ptr<ReloadSignalSubscriber> m_subscriber;
     std::unique_ptr<ContainerWatcher> m_watcher;
-    std::optional<gint64> m_pressTime;
+    ClickTrace m_trace;
+    guint m_trimSource = 0;
 };
 
 gboolean quitLoop(gpointer loop)
@@ -193,13 +307,29 @@ gboolean quitLoop(gpointer loop)
 
 int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options)
 {
+    const std::string identity =
+        std::string(familyName(options.family)) + "\n" + containerName(options);
+    Host* running = nullptr;
+    auto instance = SingleInstance::claim(identity, [&running] {
+        if (running)
+            running->present();
+    });
+    if (!instance) {
+        std::printf("tavrin-widget host: the %s widget is already shown for this container; "
+                    "it was asked to come forward\n",
+                    familyName(options.family));
+        return 0;
+    }
+
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     const guint interrupt = g_unix_signal_add(SIGINT, &quitLoop, loop);
     const guint terminate = g_unix_signal_add(SIGTERM, &quitLoop, loop);
     {
         Host host(configuration, options, loop);
+        running = &host;
         host.start();
         g_main_loop_run(loop);
+        running = nullptr;
         host.stop();
     }
     g_source_remove(interrupt);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "host/widget_surface.hpp"
 #include "platform/foundation/color.hpp"
 #include "platform/foundation/file_manager.hpp"
 #include "platform/widgetkit/widget_family.hpp"
 #include "widget/tavrin_widget.hpp"
 
+#include <filesystem>
 #include <optional>
 
 namespace tavrin::host {
@@ -20,12 +22,17 @@ struct WidgetHostOptions {
     bool watchContainer = true;
     // Print the time from each click to its repainted frame on stdout.
     bool traceLatency = false;
+    // Where to put the widget instead of its remembered place.
+    std::optional<ScreenPoint> position;
+    // Where the places and sizes of the widgets are remembered.
+    std::filesystem::path placesFile;
 };
 
 // Runs the configured widget on the desktop, its provider reading the
 // options' container, until the window is closed or the process is told to
-// stop; then waits for the presses still being parked. Needs GTK to be
-// initialised. Returns the exit status.
+// stop; then waits for the presses still being parked. When the same family
+// already shows the same container, asks that widget to come forward and
+// returns at once. Needs GTK to be initialised. Returns the exit status.
 int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options);
 
 } // namespace tavrin::host

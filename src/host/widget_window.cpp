@@ -1,10 +1,13 @@
 #include "host/widget_window.hpp"
 
+#include "host/focus_ring.hpp"
+#include "host/readable_texts.hpp"
 #include "platform/ui/export/render.hpp"
 #include "platform/ui/hit_testing/hit_test.hpp"
 #include "platform/ui/paint/shape_path.hpp"
 #include "platform/ui/views/shape.hpp"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -14,29 +17,51 @@ namespace tavrin::host {
 
 namespace {
 
-// The window shows only what the painter draws, and the control buttons show
-// nothing but the focus ring the keyboard needs.
+// The window shows only what the painter draws; the control buttons beneath
+// the drawing show nothing.
 constexpr const char* styleSheet = R"css(
-window.tavrin-widget { background: none; box-shadow: none; }
+.tavrin-widget { background: none; box-shadow: none; }
 button.tavrin-control {
   background: none; border: none; box-shadow: none; padding: 0; margin: 0;
-  min-width: 0; min-height: 0; border-radius: 6px; outline-offset: 0;
+  min-width: 0; min-height: 0; outline: none;
 }
-button.tavrin-control:focus-visible { outline: 2px solid alpha(#3584e4, 0.8); }
 )css";
 
-void installStyleSheet()
+void installStyleSheet(GtkWidget* window)
 {
-    static const bool installed = [] {
-        GtkCssProvider* provider = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(provider, styleSheet, -1);
-        gtk_style_context_add_provider_for_display(gdk_display_get_default(),
-                                                   GTK_STYLE_PROVIDER(provider),
-                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        g_object_unref(provider);
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, styleSheet, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(window),
+                                              GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+int pixels(double points, double zoom)
+{
+    return int(std::ceil(points * zoom));
+}
+
+// Keys that move the focus or press a control: after one, the focus shows.
+bool isKeyboardNavigation(guint key)
+{
+    switch (key) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_Up:
+    case GDK_KEY_Down:
+    case GDK_KEY_Left:
+    case GDK_KEY_Right:
+    case GDK_KEY_space:
+    case GDK_KEY_KP_Space:
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
         return true;
-    }();
-    (void)installed;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -49,38 +74,43 @@ struct WidgetWindow::Widgets {
     std::optional<ui::LayoutResult> layout;
     GtkWidget* window = nullptr;
     GtkWidget* area = nullptr;
-    GtkGesture* click = nullptr;
     std::unique_ptr<ControlButtons> buttons;
+    ReadableTexts texts;
+    std::unique_ptr<WidgetSurface> surface;
     // Counts the layouts shown, to tell when the newest has reached the screen.
     unsigned long shownGeneration = 0;
     unsigned long drawnGeneration = 0;
     unsigned long reportedGeneration = 0;
     GdkFrameClock* frameClock = nullptr;
+    gint64 paintMicroseconds = 0;
+    // The primary button is down and has not yet become a move.
+    bool pressed = false;
     bool moving = false;
+    double pressX = 0;
+    double pressY = 0;
+    // The focus is shown only once it came by the keyboard.
+    bool focusVisible = false;
 
-    // Rasterised by the toolkit at the monitor's full resolution, exactly as
-    // `render` draws at that scale, then handed to GTK at its device scale.
-    static void draw(GtkDrawingArea* area, cairo_t* context, int, int, gpointer data)
+    // Rasterised at the monitor's full resolution, exactly as `render` draws
+    // at that scale, then handed to GTK at its device scale.
+    static gboolean draw(GtkWidget* area, cairo_t* context, gpointer data)
     {
         auto* self = static_cast<Widgets*>(data);
+        const gint64 started = g_get_monotonic_time();
         self->drawnGeneration = self->shownGeneration;
         if (!self->layout)
-            return;
-        const int monitorScale = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(area)));
-        auto image = std::make_unique<ui::RasterImage>(
-            ui::rasterize(*self->layout, self->appearance, self->zoom * monitorScale));
-        if (image->pixels.empty())
-            return;
+            return TRUE;
+        const int monitorScale = std::max(1, gtk_widget_get_scale_factor(area));
+        ui::RasterImage image =
+            ui::rasterize(*self->layout, self->appearance, self->zoom * monitorScale);
+        if (image.pixels.empty())
+            return TRUE;
         cairo_surface_t* picture = cairo_image_surface_create_for_data(
-            image->pixels.data(), CAIRO_FORMAT_ARGB32, image->width, image->height, image->stride);
-        // GTK records the drawing and replays it later: the pixels must live
-        // as long as the surface does.
-        static cairo_user_data_key_t pixelsKey;
-        cairo_surface_set_user_data(picture, &pixelsKey, image.release(), [](void* pixels) {
-            delete static_cast<ui::RasterImage*>(pixels);
-        });
+            image.pixels.data(), CAIRO_FORMAT_ARGB32, image.width, image.height, image.stride);
         cairo_surface_set_device_scale(picture, monitorScale, monitorScale);
 
+        cairo_save(context);
+        cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
         cairo_save(context);
         cairo_scale(context, self->zoom, self->zoom);
         const ui::RoundedRectangle outline(widgetCornerRadius, ui::RoundedCornerStyle::continuous);
@@ -89,7 +119,25 @@ struct WidgetWindow::Widgets {
         cairo_clip(context);
         cairo_set_source_surface(context, picture, 0, 0);
         cairo_paint(context);
+        cairo_restore(context);
         cairo_surface_destroy(picture);
+
+        if (self->focusVisible)
+            if (auto frame = self->buttons->focusedFrame())
+                drawFocusRing(context, *frame, self->zoom);
+        self->paintMicroseconds = g_get_monotonic_time() - started;
+        return TRUE;
+    }
+
+    // Nothing of the window's own shows where the drawing leaves it clear.
+    static gboolean clearWindow(GtkWidget*, cairo_t* context, gpointer)
+    {
+        cairo_save(context);
+        cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(context, 0, 0, 0, 0);
+        cairo_paint(context);
+        cairo_restore(context);
+        return FALSE;
     }
 
     static void afterPaint(GdkFrameClock*, gpointer data)
@@ -99,7 +147,7 @@ struct WidgetWindow::Widgets {
             return;
         self->reportedGeneration = self->drawnGeneration;
         if (self->handlers.painted)
-            self->handlers.painted();
+            self->handlers.painted(self->paintMicroseconds);
     }
 
     static void realized(GtkWidget* area, gpointer data)
@@ -117,63 +165,131 @@ struct WidgetWindow::Widgets {
         self->frameClock = nullptr;
     }
 
-    static void released(GtkGestureClick*, int, double x, double y, gpointer data)
+    void setFocusVisible(bool visible)
+    {
+        if (focusVisible == visible)
+            return;
+        focusVisible = visible;
+        gtk_widget_queue_draw(area);
+    }
+
+    static gboolean buttonPressed(GtkWidget*, GdkEventButton* event, gpointer data)
     {
         auto* self = static_cast<Widgets*>(data);
-        if (self->moving || !self->layout)
-            return;
-        const auto target = ui::hitTest(*self->layout, {x / self->zoom, y / self->zoom});
+        if (event->type != GDK_BUTTON_PRESS)
+            return TRUE;
+        self->setFocusVisible(false);
+        if (event->button == GDK_BUTTON_SECONDARY) {
+            if (self->handlers.menu)
+                self->handlers.menu(reinterpret_cast<GdkEvent*>(event));
+            return TRUE;
+        }
+        if (event->button != GDK_BUTTON_PRIMARY)
+            return TRUE;
+        self->pressed = true;
+        self->moving = false;
+        self->pressX = event->x;
+        self->pressY = event->y;
+        return TRUE;
+    }
+
+    // Past the drag threshold a press becomes a move of the widget.
+    static gboolean pointerMoved(GtkWidget*, GdkEventMotion* event, gpointer data)
+    {
+        auto* self = static_cast<Widgets*>(data);
+        if (self->moving) {
+            self->surface->pointerMoved(event->x, event->y, event->x_root, event->y_root);
+            return TRUE;
+        }
+        if (!self->pressed || !(event->state & GDK_BUTTON1_MASK))
+            return TRUE;
+        int threshold = 8;
+        g_object_get(gtk_widget_get_settings(self->area), "gtk-dnd-drag-threshold", &threshold,
+                     nullptr);
+        if (std::hypot(event->x - self->pressX, event->y - self->pressY) < threshold)
+            return TRUE;
+        self->moving = true;
+        self->surface->beginMove(GDK_BUTTON_PRIMARY, event->x_root - (event->x - self->pressX),
+                                 event->y_root - (event->y - self->pressY), event->time);
+        self->surface->pointerMoved(self->pressX, self->pressY,
+                                    event->x_root - (event->x - self->pressX),
+                                    event->y_root - (event->y - self->pressY));
+        self->surface->pointerMoved(event->x, event->y, event->x_root, event->y_root);
+        return TRUE;
+    }
+
+    static gboolean buttonReleased(GtkWidget*, GdkEventButton* event, gpointer data)
+    {
+        auto* self = static_cast<Widgets*>(data);
+        if (event->button != GDK_BUTTON_PRIMARY || !self->pressed)
+            return TRUE;
+        self->pressed = false;
+        if (self->moving) {
+            self->moving = false;
+            self->surface->buttonReleased();
+            return TRUE;
+        }
+        if (!self->layout)
+            return TRUE;
+        const auto target =
+            ui::hitTest(*self->layout, {event->x / self->zoom, event->y / self->zoom});
         if (target.button)
             self->handlers.press(target.button->action);
         else if (target.url)
             self->handlers.open(*target.url);
+        return TRUE;
     }
 
-    static void dragBegan(GtkGestureDrag*, double, double, gpointer data)
-    {
-        static_cast<Widgets*>(data)->moving = false;
-    }
-
-    // Past the drag threshold a press becomes a move of the window, which the
-    // window manager carries out.
-    static void dragged(GtkGestureDrag* gesture, double offsetX, double offsetY, gpointer data)
+    static gboolean keyPressed(GtkWidget*, GdkEventKey* event, gpointer data)
     {
         auto* self = static_cast<Widgets*>(data);
-        if (self->moving)
-            return;
-        int threshold = 8;
-        g_object_get(gtk_widget_get_settings(self->area), "gtk-dnd-drag-threshold", &threshold,
-                     nullptr);
-        if (std::hypot(offsetX, offsetY) < threshold)
-            return;
-        self->moving = true;
-        GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(self->window));
-        GdkDevice* device = gtk_gesture_get_device(GTK_GESTURE(gesture));
-        if (surface && device && GDK_IS_TOPLEVEL(surface))
-            beginMove(GDK_TOPLEVEL(surface), device, gesture);
-        gtk_event_controller_reset(GTK_EVENT_CONTROLLER(self->click));
+        const auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+        const guint key = gdk_keyval_to_lower(event->keyval);
+        if (modifiers == GDK_CONTROL_MASK && (key == GDK_KEY_w || key == GDK_KEY_q)) {
+            close(self);
+            return TRUE;
+        }
+        if ((key == GDK_KEY_Menu && modifiers == 0) ||
+            (key == GDK_KEY_F10 && modifiers == GDK_SHIFT_MASK)) {
+            self->setFocusVisible(true);
+            if (self->handlers.menu)
+                self->handlers.menu(nullptr);
+            return TRUE;
+        }
+        if (isKeyboardNavigation(key))
+            self->setFocusVisible(true);
+        return FALSE;
     }
 
-    static void beginMove(GdkToplevel* toplevel, GdkDevice* device, GtkGestureDrag* gesture)
+    static void focusChanged(GtkWindow*, GtkWidget*, gpointer data)
     {
-        double startX = 0;
-        double startY = 0;
-        gtk_gesture_drag_get_start_point(gesture, &startX, &startY);
-        gdk_toplevel_begin_move(
-            toplevel, device,
-            int(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture))), startX, startY,
-            gtk_event_controller_get_current_event_time(GTK_EVENT_CONTROLLER(gesture)));
+        gtk_widget_queue_draw(static_cast<Widgets*>(data)->area);
+    }
+
+    static void close(Widgets* self)
+    {
+        gtk_widget_hide(self->window);
+        if (self->handlers.closed)
+            self->handlers.closed();
     }
 
     // The window goes out of sight at once but lives until its owner lets
     // it go, after the presses still being parked are on disk.
-    static gboolean closeRequested(GtkWindow* window, gpointer data)
+    static gboolean deleteRequested(GtkWidget*, GdkEvent*, gpointer data)
     {
-        auto* self = static_cast<Widgets*>(data);
-        gtk_widget_set_visible(GTK_WIDGET(window), FALSE);
-        if (self->handlers.closed)
-            self->handlers.closed();
+        close(static_cast<Widgets*>(data));
         return TRUE;
+    }
+
+    void applySize()
+    {
+        const int width = pixels(size.width, zoom);
+        const int height = pixels(size.height, zoom);
+        // The overlay takes the size of the layer beneath.
+        gtk_widget_set_size_request(buttons->widget(), width, height);
+        gtk_widget_set_size_request(area, width, height);
+        gtk_window_resize(GTK_WINDOW(window), width, height);
+        surface->outlineChanged(width, height, widgetCornerRadius * zoom);
     }
 };
 
@@ -181,33 +297,48 @@ WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
                            Appearance appearance, Handlers handlers)
     : m_widgets(std::make_unique<Widgets>())
 {
-    installStyleSheet();
     auto& widgets = *m_widgets;
     widgets.size = size;
     widgets.zoom = zoom;
     widgets.appearance = appearance;
     widgets.handlers = std::move(handlers);
 
-    widgets.window = gtk_window_new();
+    widgets.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(widgets.window);
-    gtk_window_set_title(GTK_WINDOW(widgets.window), title.c_str());
-    gtk_window_set_decorated(GTK_WINDOW(widgets.window), FALSE);
-    gtk_window_set_resizable(GTK_WINDOW(widgets.window), FALSE);
-    gtk_widget_remove_css_class(widgets.window, "background");
-    gtk_widget_add_css_class(widgets.window, "tavrin-widget");
-    const int width = int(std::ceil(size.width * zoom));
-    const int height = int(std::ceil(size.height * zoom));
-    gtk_window_set_default_size(GTK_WINDOW(widgets.window), width, height);
-    g_signal_connect(widgets.window, "close-request", G_CALLBACK(&Widgets::closeRequested),
+    installStyleSheet(widgets.window);
+    GtkWindow* window = GTK_WINDOW(widgets.window);
+    gtk_window_set_title(window, title.c_str());
+    gtk_window_set_decorated(window, FALSE);
+    gtk_window_set_resizable(window, FALSE);
+    gtk_widget_set_app_paintable(widgets.window, TRUE);
+    gtk_style_context_add_class(gtk_widget_get_style_context(widgets.window), "tavrin-widget");
+    // The corners are see-through where the display can show it.
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widgets.window)))
+        gtk_widget_set_visual(widgets.window, visual);
+    widgets.surface = makeWidgetSurface(window, [self = m_widgets.get()](ScreenPoint point) {
+        if (self->handlers.moved)
+            self->handlers.moved(point);
+    });
+    g_signal_connect(widgets.window, "draw", G_CALLBACK(&Widgets::clearWindow), nullptr);
+    g_signal_connect(widgets.window, "delete-event", G_CALLBACK(&Widgets::deleteRequested),
                      m_widgets.get());
+    g_signal_connect(widgets.window, "key-press-event", G_CALLBACK(&Widgets::keyPressed),
+                     m_widgets.get());
+    g_signal_connect_after(widgets.window, "set-focus", G_CALLBACK(&Widgets::focusChanged),
+                           m_widgets.get());
 
     widgets.area = gtk_drawing_area_new();
-    gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(widgets.area), width);
-    gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(widgets.area), height);
-    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(widgets.area), &Widgets::draw, m_widgets.get(),
-                                   nullptr);
+    gtk_widget_add_events(widgets.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                            GDK_POINTER_MOTION_MASK);
+    g_signal_connect(widgets.area, "draw", G_CALLBACK(&Widgets::draw), m_widgets.get());
     g_signal_connect(widgets.area, "realize", G_CALLBACK(&Widgets::realized), m_widgets.get());
     g_signal_connect(widgets.area, "unrealize", G_CALLBACK(&Widgets::unrealized), m_widgets.get());
+    g_signal_connect(widgets.area, "button-press-event", G_CALLBACK(&Widgets::buttonPressed),
+                     m_widgets.get());
+    g_signal_connect(widgets.area, "button-release-event", G_CALLBACK(&Widgets::buttonReleased),
+                     m_widgets.get());
+    g_signal_connect(widgets.area, "motion-notify-event", G_CALLBACK(&Widgets::pointerMoved),
+                     m_widgets.get());
     // Moved to a monitor of another scale, the drawing is made again at its
     // resolution rather than stretched.
     g_signal_connect(
@@ -215,50 +346,69 @@ WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
         G_CALLBACK(+[](GtkWidget* area, GParamSpec*, gpointer) { gtk_widget_queue_draw(area); }),
         nullptr);
 
-    widgets.click = gtk_gesture_click_new();
-    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(widgets.click), GDK_BUTTON_PRIMARY);
-    g_signal_connect(widgets.click, "released", G_CALLBACK(&Widgets::released), m_widgets.get());
-    gtk_widget_add_controller(widgets.area, GTK_EVENT_CONTROLLER(widgets.click));
-
-    GtkGesture* drag = gtk_gesture_drag_new();
-    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(drag), GDK_BUTTON_PRIMARY);
-    g_signal_connect(drag, "drag-begin", G_CALLBACK(&Widgets::dragBegan), m_widgets.get());
-    g_signal_connect(drag, "drag-update", G_CALLBACK(&Widgets::dragged), m_widgets.get());
-    gtk_widget_add_controller(widgets.area, GTK_EVENT_CONTROLLER(drag));
-
-    GtkEventController* shortcuts = gtk_shortcut_controller_new();
-    gtk_shortcut_controller_add_shortcut(
-        GTK_SHORTCUT_CONTROLLER(shortcuts),
-        gtk_shortcut_new(gtk_shortcut_trigger_parse_string("<Control>w|<Control>q"),
-                         gtk_named_action_new("window.close")));
-    gtk_widget_add_controller(widgets.window, shortcuts);
-
     widgets.buttons = std::make_unique<ControlButtons>(
         [handlers = &widgets.handlers](const ButtonAction& action) { handlers->press(action); });
 
+    // The buttons lie beneath the drawing: it takes every pointer event and
+    // shows the focus ring itself, they take the keyboard.
     GtkWidget* overlay = gtk_overlay_new();
-    gtk_overlay_set_child(GTK_OVERLAY(overlay), widgets.area);
-    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), widgets.buttons->widget());
-    gtk_window_set_child(GTK_WINDOW(widgets.window), overlay);
+    gtk_container_add(GTK_CONTAINER(overlay), widgets.buttons->widget());
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), widgets.texts.widget());
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), widgets.area);
+    gtk_container_add(GTK_CONTAINER(widgets.window), overlay);
+    widgets.applySize();
 }
 
 WidgetWindow::~WidgetWindow()
 {
     auto& widgets = *m_widgets;
     g_signal_handlers_disconnect_by_data(widgets.window, m_widgets.get());
-    gtk_window_destroy(GTK_WINDOW(widgets.window));
+    g_signal_handlers_disconnect_by_data(widgets.area, m_widgets.get());
+    widgets.surface.reset();
+    gtk_widget_destroy(widgets.window);
     g_object_unref(widgets.window);
+}
+
+void WidgetWindow::placeAt(ScreenPoint point)
+{
+    m_widgets->surface->placeAt(point);
+}
+
+std::optional<ScreenPoint> WidgetWindow::position() const
+{
+    return m_widgets->surface->position();
+}
+
+const WidgetSurface& WidgetWindow::surface() const
+{
+    return *m_widgets->surface;
+}
+
+GtkWidget* WidgetWindow::widget() const
+{
+    return m_widgets->window;
+}
+
+GtkWidget* WidgetWindow::focusedControl() const
+{
+    return m_widgets->buttons->focused();
 }
 
 void WidgetWindow::present()
 {
-    gtk_window_present(GTK_WINDOW(m_widgets->window));
+    auto& widgets = *m_widgets;
+    gtk_widget_show_all(widgets.window);
+    // GTK hands the first control the focus on showing; no control has it
+    // until the keyboard asks for one.
+    gtk_window_set_focus(GTK_WINDOW(widgets.window), nullptr);
+    gtk_window_present(GTK_WINDOW(widgets.window));
 }
 
-void WidgetWindow::show(ui::LayoutResult layout)
+void WidgetWindow::show(ui::LayoutResult layout, const ControlButtons::Describer& describe)
 {
     auto& widgets = *m_widgets;
-    widgets.buttons->update(ui::buttons(layout), widgets.zoom);
+    widgets.buttons->update(ui::buttons(layout), widgets.zoom, describe);
+    widgets.texts.update(layout, widgets.zoom);
     widgets.layout = std::move(layout);
     ++widgets.shownGeneration;
     gtk_widget_queue_draw(widgets.area);
@@ -270,6 +420,13 @@ void WidgetWindow::setAppearance(Appearance appearance)
         return;
     m_widgets->appearance = appearance;
     gtk_widget_queue_draw(m_widgets->area);
+}
+
+void WidgetWindow::resize(ui::Size size, const std::string& title)
+{
+    m_widgets->size = size;
+    gtk_window_set_title(GTK_WINDOW(m_widgets->window), title.c_str());
+    m_widgets->applySize();
 }
 
 } // namespace tavrin::host

@@ -1,31 +1,40 @@
 #pragma once
 
 #include "host/control_buttons.hpp"
+#include "host/widget_surface.hpp"
 #include "platform/foundation/color.hpp"
 #include "platform/ui/layout/layout.hpp"
 
-#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 typedef struct _GtkWidget GtkWidget;
+typedef union _GdkEvent GdkEvent;
 
 namespace tavrin::host {
 
 // The widget on the desktop: an undecorated window of the widget's size with
-// rounded corners, painted by the toolkit. A click is hit-tested on what is
-// drawn: on a control it runs the control's action, anywhere else it opens
-// the widget URL. Dragging moves the window; Ctrl+W or Ctrl+Q closes it.
+// rounded corners, painted by the widget's own painter, on the surface the
+// display offers (`WidgetSurface`). A click is hit-tested on what is drawn: on
+// a control it runs the control's action, anywhere else it opens the widget
+// URL. Dragging moves the widget; a right click, the Menu key or Shift+F10
+// asks for the menu; Ctrl+W or Ctrl+Q closes it.
 class WidgetWindow {
 public:
     struct Handlers {
         std::function<void(const ButtonAction&)> press;
         std::function<void(const std::string& url)> open;
         std::function<void()> closed;
-        // After the first frame of a newly shown layout has been painted.
-        std::function<void()> painted;
+        // After the first frame of a newly shown layout has been painted,
+        // with how long its painting took.
+        std::function<void(std::int64_t paintMicroseconds)> painted;
+        // `trigger` is the pointer press, or null from the keyboard.
+        std::function<void(const GdkEvent* trigger)> menu;
+        // Where the widget rests after the user moved it.
+        WidgetSurface::MoveHandler moved;
     };
 
     // `size` in points; `zoom` logical pixels per point. The monitor's own
@@ -36,9 +45,19 @@ public:
     WidgetWindow(const WidgetWindow&) = delete;
     WidgetWindow& operator=(const WidgetWindow&) = delete;
 
+    // Before `present`.
+    void placeAt(ScreenPoint point);
+    std::optional<ScreenPoint> position() const;
+    const WidgetSurface& surface() const;
+    GtkWidget* widget() const;
+    // The control with the keyboard focus, where a menu from the keyboard
+    // opens; null when none has it.
+    GtkWidget* focusedControl() const;
+
     void present();
-    void show(ui::LayoutResult layout);
+    void show(ui::LayoutResult layout, const ControlButtons::Describer& describe);
     void setAppearance(Appearance appearance);
+    void resize(ui::Size size, const std::string& title);
 
 private:
     struct Widgets;

@@ -145,7 +145,8 @@ def private_home():
     accessibility bus among them) share nothing with a test running beside it."""
     work = tempfile.mkdtemp(prefix="tavrin-host-e2e-")
     for name, folder in (("HOME", "home"), ("XDG_DATA_HOME", "data"), ("XDG_CONFIG_HOME", "config"),
-                         ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
+                         ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime"),
+                         ("XDG_STATE_HOME", "state")):
         path = os.path.join(work, folder)
         os.makedirs(path, mode=0o700)
         os.environ[name] = path
@@ -244,7 +245,7 @@ class Session:
 
     # --- the host ---
 
-    def start_host(self, family="medium", *options, appearance="light", monitor_scale=1):
+    def start_host(self, family="medium", *options, appearance="light", monitor_scale=1, shown=None):
         log = open(os.path.join(self.work, f"host-{len(self.processes)}.out"), "w+")
         process = subprocess.Popen([self.widget, "host", "--family", family, "--container", self.container,
                                     "--appearance", appearance, *options],
@@ -252,7 +253,7 @@ class Session:
                                    stderr=subprocess.STDOUT, text=True)
         process.log = log
         self.processes.append(process)
-        title = f"Tavrin Widget ({family})"
+        title = f"Tavrin Widget ({shown or family})"
         window = wait_until(lambda: self._window_titled(title, process), f"the {family} window")
         # Listening on the bus once it owns its host name; a reload of
         # another kind counts the hosts without disturbing them.
@@ -313,6 +314,27 @@ class Host:
 
     def shows(self, expected):
         return close_enough(difference(self.screenshot(), expected, int(CORNER * self.zoom)), expected)
+
+    def shows_focus_ring(self, expected, frame, margin=2):
+        """The drawing matches everywhere but on the edge of `frame` (points),
+        and that edge is drawn over all round."""
+        shot = self.screenshot()
+        x, y, width, height = (value * self.zoom for value in frame)
+        left, top, right, bottom = int(x) - margin, int(y) - margin, int(x + width) + margin, int(y + height) + margin
+        inner = (int(x) + 4, int(y) + 4, int(x + width) - 4, int(y + height) - 4)
+        outside = changed_edge = 0
+        for row in range(shot.height):
+            for column in range(shot.width):
+                a, b = shot.rows[row][3 * column:3 * column + 3], expected.rows[row][3 * column:3 * column + 3]
+                if max(abs(p - q) for p, q in zip(a, b)) <= 48:
+                    continue
+                on_edge = left <= column < right and top <= row < bottom and not (
+                    inner[0] <= column < inner[2] and inner[1] <= row < inner[3])
+                if on_edge:
+                    changed_edge += 1
+                elif not (row < CORNER or row >= shot.height - CORNER) or CORNER <= column < shot.width - CORNER:
+                    outside += 1
+        return outside <= shot.width * shot.height // 1000 and changed_edge >= (width + height)
 
     def wait_to_show(self, expected, what, limit=WAIT_LIMIT):
         wait_until(lambda: self.shows(expected), what, limit)
@@ -414,8 +436,13 @@ def click_outside_controls_opens_the_main_application(session, source):
     opened = wait_until(lambda: os.path.exists(session.opened_log) and open(session.opened_log).read().split(),
                         "the desktop to open the URL")
     check(opened == ["tavrin://open"], f"the desktop was asked to open {opened}")
-    time.sleep(SETTLE)
-    check(session.parked() == [], "a click outside the controls parked a press")
+    # Clicks are handled in order: once a control's press shows, a press from
+    # the click before it would be parked too.
+    control = open_check_control(session, "medium")
+    host.click(*centre(control["frame"]))
+    wait_until(session.parked, "the control's press")
+    host.wait_to_show(session.rendered("medium"), "the control's press shown")
+    check(len(session.parked()) == 1, f"a click outside the controls parked a press: {session.parked()}")
 
 
 def keyboard_reaches_controls_and_presses_them(session, source):
@@ -435,18 +462,34 @@ def keyboard_reaches_controls_and_presses_them(session, source):
     def habits_in_focus_order():
         return [button["action"]["habitID"] for button in buttons(session.inspected("medium")["root"])]
 
+    def frame_of(habit):
+        return next(button["frame"] for button in buttons(session.inspected("medium")["root"])
+                    if button["action"]["habitID"] == habit)
+
     first = habits_in_focus_order()[0]
-    # The window gives the first control the focus, as GTK does.
+    # No control has the focus until the keyboard asks for one, so Space alone
+    # presses nothing.
     host.keys("space")
-    check(next_pressed_habit() == first, "Space did not press the first control")
-    # The pressed habit may move; the focus moves with it.
+    host.keys("Tab")
+    wait_until(lambda: host.shows_focus_ring(session.rendered("medium"), frame_of(first)),
+               "the focus ring on the first control after Tab")
+    check(session.parked() == [], "Space parked a press before any control had the focus")
+    host.keys("space")
+    check(next_pressed_habit() == first, "Tab and Space did not press the first control")
+    # The pressed habit may move; the focus moves with it and stays shown.
     host.keys("Return")
     check(next_pressed_habit() == first, "Enter did not press the same habit again")
-    wait_until(lambda: host.shows(session.rendered("medium")), "the second press shown")
+    wait_until(lambda: host.shows_focus_ring(session.rendered("medium"), frame_of(first)),
+               "the focus ring on the pressed habit after the second press")
     order = habits_in_focus_order()
     host.keys("Tab", "space")
     following = order[order.index(first) + 1]
     check(next_pressed_habit() == following, f"Tab did not move to the next control {following}")
+    # A click hides the ring; the drawing is then exactly the widget's own.
+    x, y = centre(frame_of(following))
+    host.click(x, y)
+    next_pressed_habit()
+    host.wait_to_show(session.rendered("medium"), "the widget without a focus ring after a click")
 
 
 def replaced_snapshot(source):
@@ -572,51 +615,291 @@ def click_to_repaint_latency(session, source):
     p95 = latencies[max(0, int(round(0.95 * len(latencies))) - 1)]
     print(f"click-to-repaint over {len(latencies)} clicks: median {statistics.median(latencies):.1f} ms, "
           f"p95 {p95:.1f} ms, max {latencies[-1]:.1f} ms")
+    stages = {}
+    for line in host.output().splitlines():
+        if line.startswith("click-to-repaint") and "(" in line:
+            for part in line.split("(", 1)[1].rstrip(")").split(", "):
+                name, value = part.split()
+                stages.setdefault(name, []).append(float(value))
+    check(set(stages) == {"park", "signal", "timeline", "layout", "paint", "present"},
+          f"--trace did not break the time down: {sorted(stages)}")
+    print("median by stage: " + ", ".join(f"{name} {statistics.median(values):.2f} ms"
+                                          for name, values in stages.items()))
     check(len(session.parked()) == len(latencies), "a click was not parked")
 
 
-def controls_are_announced_as_buttons_with_their_labels(session, source):
+def accessible_nodes(session):
+    """(role, name, description) of every node screen readers are offered;
+    None while the accessibility bus is not up yet."""
     from gi.repository import Gio, GLib
+    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+    try:
+        session_bus = Gio.DBusConnection.new_for_address_sync(os.environ["DBUS_SESSION_BUS_ADDRESS"], flags, None,
+                                                              None)
+        address = session_bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                        GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+        accessibility = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+
+        def call(name, path, method, interface="org.a11y.atspi.Accessible", parameters=None):
+            return accessibility.call_sync(name, path, interface, method, parameters, None,
+                                           Gio.DBusCallFlags.NONE, 10000, None).unpack()
+
+        def get(name, path, property):
+            return call(name, path, "Get", "org.freedesktop.DBus.Properties",
+                        GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", property)))[0]
+
+        applications = call("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "GetChildren")[0]
+    except GLib.Error:
+        return None
+    found = []
+    pending = [tuple(application) for application in applications]
+    while pending:
+        name, path = pending.pop()
+        try:
+            found.append((call(name, path, "GetRoleName")[0], get(name, path, "Name"), get(name, path, "Description")))
+            pending += [tuple(child) for child in call(name, path, "GetChildren")[0]]
+        except GLib.Error:
+            continue
+    accessibility.close_sync(None)
+    session_bus.close_sync(None)
+    return found
+
+
+def controls_are_announced_as_buttons_with_their_labels(session, source):
     session.write_snapshot(example_snapshot(source))
     host = session.start_host("medium")
     host.wait_to_show(session.rendered("medium"), "the snapshot")
     labels = sorted(button.get("accessibilityLabel") or "" for button in buttons(session.inspected("medium")["root"]))
     check(labels and all(labels), f"inspect shows controls without accessibility labels: {labels}")
 
-    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
-    session_bus = Gio.DBusConnection.new_for_address_sync(os.environ["DBUS_SESSION_BUS_ADDRESS"], flags, None, None)
-
     def announced_buttons():
-        """The names of the buttons screen readers see; none while the accessibility bus is not up yet."""
-        try:
-            address = session_bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
-            accessibility = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-
-            def call(name, path, method, interface="org.a11y.atspi.Accessible", parameters=None):
-                return accessibility.call_sync(name, path, interface, method, parameters, None,
-                                               Gio.DBusCallFlags.NONE, 10000, None).unpack()
-
-            applications = call("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "GetChildren")[0]
-        except GLib.Error:
-            return None
-        found = []
-        pending = [tuple(application) for application in applications]
-        while pending:
-            name, path = pending.pop()
-            try:
-                if call(name, path, "GetRoleName")[0] in ("push button", "button"):
-                    found.append(call(name, path, "Get", "org.freedesktop.DBus.Properties",
-                                      GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")))[0])
-                pending += [tuple(child) for child in call(name, path, "GetChildren")[0]]
-            except GLib.Error:
-                continue
-        accessibility.close_sync(None)
-        return sorted(found)
+        nodes = accessible_nodes(session)
+        return None if nodes is None else sorted(name for role, name, _ in nodes if role in ("push button", "button"))
 
     wait_until(lambda: announced_buttons() == labels, f"screen readers to be offered the buttons {labels}",
                interval=0.5)
 
+
+def texts_outside_controls(node, inside=False):
+    if node.get("type") == "button":
+        return []
+    if node.get("accessibilityLabel"):
+        return [node["accessibilityLabel"]]
+    if node.get("type") == "text":
+        return [node["text"]]
+    return [text for child in node.get("children", []) for text in texts_outside_controls(child)]
+
+
+def screen_readers_hear_states_and_texts(session, source):
+    snapshot = example_snapshot(source)
+    session.write_snapshot(snapshot)
+    host = session.start_host("medium")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    layout = session.inspected("medium")
+    shown = {button["action"]["habitID"] for button in buttons(layout["root"])}
+    expected = {}
+    for habit in snapshot["habits"]:
+        if habit["id"] not in shown:
+            continue
+        text = "Done" if habit["state"] == "done" else "Not done"
+        if habit["kind"] == "count":
+            text += f", {habit['value']} of {habit['target']}"
+        elif habit["kind"] == "duration":
+            text += f", {habit['value']} of {habit['target']} minutes"
+        expected[habit["name"]] = text
+    kinds = {habit["kind"] for habit in snapshot["habits"] if habit["id"] in shown}
+    check({"check", "count"} <= kinds, f"the medium widget shows only {kinds}; the descriptions would prove little")
+    texts = set(texts_outside_controls(layout["root"]))
+    check(any("%" in text for text in texts) and any("done" in text for text in texts),
+          f"the layout has no ring percentage or summary among {texts}")
+
+    def heard():
+        nodes = accessible_nodes(session) or []
+        described = {name: description for role, name, description in nodes if role in ("push button", "button")}
+        labels = {name for role, name, _ in nodes if role == "label"}
+        return described == expected and texts <= labels
+
+    wait_until(heard, f"the controls described as {expected} and the texts {texts}", interval=0.5)
+
+
+# --- the desktop window on X11 ------------------------------------------------
+
+def xprop_atoms(session, window, name):
+    output = session.tool("xprop", "-id", window, name).stdout
+    return set(part.strip() for part in output.split("=", 1)[1].split(",")) if "=" in output else set()
+
+
+def window_origin(session, window):
+    output = session.tool("xwininfo", "-id", window).stdout
+    values = dict(line.strip().split(":", 1) for line in output.splitlines() if "Absolute upper-left" in line)
+    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+
+
+def places(session):
+    path = os.path.join(session.environment["XDG_STATE_HOME"], "tavrin-widget", "places.json")
+    if not os.path.exists(path):
+        return []
+    with open(path) as file:
+        return json.load(file)["places"]
+
+
+def remembered(session, started="medium"):
+    return next((place for place in places(session) if place["started"] == started), None)
+
+
+def start_window_manager(session):
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=session.environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    session.processes.append(manager)
+    root = lambda: session.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout
+    wait_until(lambda: "window id" in root(), "openbox to take the screen")
+
+
+def drag(session, window, start, by):
+    """Screen coordinates: the window moves under the pointer."""
+    left, top = window_origin(session, window)
+    x, y = left + int(start[0]), top + int(start[1])
+    steps = ["mousemove", str(x), str(y), "mousedown", "1"]
+    for step in range(1, 5):
+        steps += ["sleep", "0.05", "mousemove", str(x + by[0] * step // 4), str(y + by[1] * step // 4)]
+    # The window moves with the pointer, so the last place is on the screen.
+    steps += ["sleep", "0.1", "mouseup", "1"]
+    result = session.tool("xdotool", *steps)
+    check(result.returncode == 0, f"xdotool drag failed: {result.stderr}")
+
+
+def desktop_window_is_below_sticky_shaped_and_placed(session, source):
+    """Without a window manager: the hints a window manager reads, the shape, --position."""
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium", "--position", "100,50")
+    check(xprop_atoms(session, host.window, "_NET_WM_WINDOW_TYPE") == {"_NET_WM_WINDOW_TYPE_DESKTOP"},
+          f"window type {xprop_atoms(session, host.window, '_NET_WM_WINDOW_TYPE')}")
+    states = xprop_atoms(session, host.window, "_NET_WM_STATE")
+    wanted = {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
+    check(wanted <= states, f"window states {states}")
+    check(window_origin(session, host.window) == (100, 50), f"--position 100,50 put it at {window_origin(session, host.window)}")
+    shape = session.tool("xwininfo", "-id", host.window, "-shape").stdout
+    check("No window shape defined" not in shape, f"no window shape without a compositor:\n{shape}")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+
+    # A click in a corner reaches what is below; the one after it, inside, opens the application.
+    host.click(1, 1)
+    host.click(*point_outside_controls(session))
+    opened = wait_until(lambda: os.path.exists(session.opened_log) and open(session.opened_log).read().split(),
+                        "the desktop to open the URL")
+    check(opened == ["tavrin://open"], f"the corner and the inside together opened {opened}")
+    for text in ("0,0,0", "x,1", "1,", "200000,0"):
+        result = session.run("host", "--position", text, "--container", session.container, check_status=False)
+        check(result.returncode == 2 and "--position" in result.stderr, f"--position {text}: {result.returncode} {result.stderr}")
+
+
+def point_outside_controls(session, family="medium"):
+    layout = session.inspected(family)
+    frames = [button["frame"] for button in buttons(layout["root"])]
+    width, height = layout["size"]
+    return next((x, y) for y in range(30, int(height) - 30, 7) for x in range(30, int(width) - 30, 7)
+                if not any(fx <= x < fx + fw and fy <= y < fy + fh for fx, fy, fw, fh in frames))
+
+
+def under_openbox_it_stays_below_moves_and_keeps_its_place(session, source):
+    start_window_manager(session)
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium", "--position", "200,120")
+    states = xprop_atoms(session, host.window, "_NET_WM_STATE")
+    check({"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"} <= states,
+          f"openbox's states {states}")
+    desktop = session.tool("xprop", "-id", host.window, "_NET_WM_DESKTOP").stdout
+    check("_NET_WM_STATE_STICKY" in states or "4294967295" in desktop, f"not on every workspace: {states} {desktop}")
+    wait_until(lambda: window_origin(session, host.window) == (200, 120), "the widget at 200,120 under openbox")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+
+    drag(session, host.window, point_outside_controls(session), (60, 40))
+    wait_until(lambda: (remembered(session) or {}).get("x") == 260 and remembered(session)["y"] == 160,
+               "the place after the drag remembered")
+    check(session.opened_log and not os.path.exists(session.opened_log), "a drag opened the application")
+
+    # A second start of the same family on the same container.
+    second = session.run("host", "--family", "medium", "--container", session.container)
+    check(second.returncode == 0 and "already shown" in second.stdout and len(second.stdout.splitlines()) == 1,
+          f"the second start said {second.stdout!r} {second.stderr!r}")
+    check(len(session.tool("xdotool", "search", "--onlyvisible", "--name", "^Tavrin Widget").stdout.split()) == 1,
+          "a second widget appeared")
+    host.keys("ctrl+w")
+    host.process.wait(timeout=WAIT_LIMIT)
+    check(host.process.returncode == 0, f"Ctrl+W ended the host with {host.process.returncode}")
+
+    # Started again without --position, it comes back where it was left; a
+    # place off every monitor is pulled back onto one.
+    again = session.start_host("medium")
+    wait_until(lambda: window_origin(session, again.window) == (260, 160), "the remembered place after a restart")
+    again.close()
+    state_file = os.path.join(session.environment["XDG_STATE_HOME"], "tavrin-widget", "places.json")
+    data = json.load(open(state_file))
+    data["places"][0].update(x=5000, y=-300)
+    json.dump(data, open(state_file, "w"))
+    off = session.start_host("medium")
+    wait_until(lambda: window_origin(session, off.window) == (1280 - 364, 0), "the place pulled back onto the screen")
+    off.close()
+    # A file that is not ours is ignored with one warning line.
+    with open(state_file, "w") as file:
+        file.write("{broken")
+    broken = session.start_host("medium")
+    broken.wait_to_show(session.rendered("medium"), "the widget despite a broken state file")
+    broken.close()
+    warnings = [line for line in broken.output().splitlines() if "ignoring" in line]
+    check(len(warnings) == 1 and state_file in warnings[0], f"the broken state file gave {warnings}")
+
+
+def menu_opens_the_application_changes_size_and_closes(session, source):
+    start_window_manager(session)
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+
+    def visible_menus():
+        found = session.tool("xdotool", "search", "--onlyvisible", "--class", "tavrin-widget").stdout.split()
+        return [window for window in found if window != host.window]
+
+    # Right click opens the menu at the pointer; Down and Return take its first item.
+    session.tool("xdotool", "mousemove", "--window", host.window, "40", "40", "click", "3")
+    wait_until(visible_menus, "the menu after a right click")
+    session.tool("xdotool", "key", "--delay", "80", "Down", "Return")
+    opened = wait_until(lambda: os.path.exists(session.opened_log) and open(session.opened_log).read().split(),
+                        "Open Tavrin to open the application")
+    check(opened == ["tavrin://open"], f"Open Tavrin opened {opened}")
+    wait_until(lambda: not visible_menus(), "the menu to close")
+
+    # Shift+F10 opens it from the keyboard with its first item selected; Size > Large.
+    host.keys("shift+F10")
+    wait_until(visible_menus, "the menu after Shift+F10")
+    session.tool("xdotool", "key", "--delay", "80", "Down", "Right", "Down", "Down", "Return")
+    large = wait_until(lambda: session.tool("xdotool", "search", "--onlyvisible", "--name",
+                                            r"^Tavrin Widget \(large\)$").stdout.split(), "the widget to become large")
+    host.window = large[0]
+    wait_until(lambda: host.geometry() == (364, 382), "the large size")
+    host.wait_to_show(session.rendered("large"), "the large widget's drawing")
+    check((remembered(session) or {}).get("family") == "large", f"the size was not remembered: {places(session)}")
+
+    # The Menu key, then Close.
+    host.keys("Menu")
+    wait_until(visible_menus, "the menu after the Menu key")
+    session.tool("xdotool", "key", "--delay", "80", "Down", "Down", "Return")
+    host.process.wait(timeout=WAIT_LIMIT)
+    check(host.process.returncode == 0, f"Close ended the host with {host.process.returncode}")
+    # Started again as medium, it comes back large.
+    again = session.start_host("medium", shown="large")
+    wait_until(lambda: again.geometry() == (364, 382), "the remembered large size after a restart")
+
+
+def menu_texts_follow_the_language(session, source):
+    """The menu's items as screen readers see them, in German."""
+    session.environment.update({"LANGUAGE": "de", "LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium")
+    host.keys("shift+F10")
+    wanted = {"Tavrin öffnen", "Größe", "Schließen"}
+    items = lambda: set(name for role, name, _ in accessible_nodes(session) or [] if "menu" in role)
+    wait_until(lambda: wanted <= items(), f"the German menu items {wanted} (seen: {items()})", interval=0.5)
 
 # Stands in for the desktop's settings portal: answers the colour scheme given
 # on its command line and switches between dark (1) and light (2) on SIGUSR1.
@@ -687,6 +970,11 @@ SCENARIOS = {function.__name__: function for function in (
     click_to_repaint_latency,
     controls_are_announced_as_buttons_with_their_labels,
     auto_appearance_follows_the_desktop_preference_live,
+    desktop_window_is_below_sticky_shaped_and_placed,
+    under_openbox_it_stays_below_moves_and_keeps_its_place,
+    menu_opens_the_application_changes_size_and_closes,
+    menu_texts_follow_the_language,
+    screen_readers_hear_states_and_texts,
 )}
 
 

@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""The desktop host's figures beside their floors, measured in the same run:
+private memory after start, after 200 clicks and after 1,000 more, against a
+bare GTK 3 window of the same size with one drawing area (X11 under Xvfb, and
+a layer surface under headless sway); click to repainted frame (the host's
+--trace) against a bare durable write of a press file; and the host's
+wake-ups while nothing changes.
+
+Run: host_figures.py BUNDLE_DIR SOURCE_DIR HOST_FLOOR VIRTUAL_POINTER (as root,
+for the Wayland part's unprivileged user). Prints one table."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "host"))
+import host_end_to_end_test as e2e  # noqa: E402
+import host_wayland_test as wayland  # noqa: E402
+
+CLICKS = 200
+MORE_CLICKS = 1000
+IDLE_SECONDS = 10
+SETTLE_SECONDS = 2
+MEDIUM = (364, 170)
+
+
+def private_kilobytes(pid):
+    total = 0
+    with open(f"/proc/{pid}/smaps_rollup") as file:
+        for line in file:
+            if line.startswith(("Private_Clean:", "Private_Dirty:")):
+                total += int(line.split()[1])
+    return total
+
+
+def wakeups(pid):
+    with open(f"/proc/{pid}/status") as file:
+        fields = dict(line.split(":", 1) for line in file)
+    return int(fields["voluntary_ctxt_switches"]) + int(fields["nonvoluntary_ctxt_switches"])
+
+
+def threads_wakeups(pid):
+    return sum(wakeups(f"{pid}/task/{task}") for task in os.listdir(f"/proc/{pid}/task"))
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[max(0, int(round(fraction * len(ordered))) - 1)]
+
+
+def durable_writes(directory, payload, count):
+    """The bare steps of parking a press: write, fsync, rename, fsync the directory."""
+    times = []
+    folder = os.open(directory, os.O_RDONLY | os.O_DIRECTORY)
+    for _ in range(count):
+        name = f"{uuid.uuid4()}.json"
+        started = time.perf_counter()
+        handle = os.open(os.path.join(directory, "." + name), os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644)
+        os.write(handle, payload)
+        os.fsync(handle)
+        os.close(handle)
+        os.rename(os.path.join(directory, "." + name), os.path.join(directory, name))
+        os.fsync(folder)
+        times.append((time.perf_counter() - started) * 1000)
+    os.close(folder)
+    return times
+
+
+def x11(bundle, source, floor_program, rows):
+    session = e2e.Session(bundle)
+    try:
+        # Measured alone, so that neither counts as shared what the other maps.
+        floor = subprocess.Popen([floor_program, str(MEDIUM[0]), str(MEDIUM[1])], env=session.environment)
+        e2e.wait_until(lambda: session.tool("xdotool", "search", "--onlyvisible", "--name", "^Tavrin floor$").stdout,
+                       "the floor window")
+        time.sleep(SETTLE_SECONDS)
+        floor_memory = private_kilobytes(floor.pid)
+        floor.terminate()
+        floor.wait()
+        session.write_snapshot(e2e.example_snapshot(source))
+        host = session.start_host("medium", "--no-watch", "--trace")
+        host.wait_to_show(session.rendered("medium"), "the snapshot")
+        time.sleep(SETTLE_SECONDS)
+        rows.append(("X11 private memory after start", private_kilobytes(host.process.pid), floor_memory, 1.3, "KB"))
+
+        before = threads_wakeups(host.process.pid)
+        time.sleep(IDLE_SECONDS)
+        rows.append((f"X11 idle wake-ups in {IDLE_SECONDS} s", threads_wakeups(host.process.pid) - before, None, 0,
+                     "wake-ups"))
+
+        x, y = e2e.centre(e2e.open_check_control(session, "medium")["frame"])
+
+        def click(count):
+            done = len([line for line in host.output().splitlines() if line.startswith("click-to-repaint")])
+            for index in range(count):
+                host.click(x, y)
+                e2e.wait_until(lambda: len([line for line in host.output().splitlines()
+                                            if line.startswith("click-to-repaint")]) > done + index,
+                               "a repaint")
+
+        click(CLICKS)
+        rows.append((f"X11 private memory after {CLICKS} clicks", private_kilobytes(host.process.pid),
+                     floor_memory, 1.3, "KB"))
+        latencies = [float(line.split()[1]) for line in host.output().splitlines()
+                     if line.startswith("click-to-repaint")]
+        queue = os.path.join(session.container, "pending-actions")
+        with open(os.path.join(queue, sorted(os.listdir(queue))[0]), "rb") as file:
+            payload = file.read()
+        scratch = tempfile.mkdtemp(dir=session.work)
+        writes = durable_writes(scratch, payload, len(latencies))
+        rows.append((f"X11 click to repainted frame p95 ({len(latencies)} clicks)", percentile(latencies, 0.95),
+                     percentile(writes, 0.95) + 8, 1.0, "ms (floor: durable write p95 + 8 ms)"))
+        after_first = private_kilobytes(host.process.pid)
+        click(MORE_CLICKS)
+        rows.append((f"X11 private memory growth over {MORE_CLICKS} more clicks",
+                     private_kilobytes(host.process.pid) - after_first, None, None, "KB"))
+    finally:
+        session.close()
+
+
+def on_wayland(bundle, source, floor_program, pointer_program, rows):
+    compositor = wayland.Compositor(bundle)
+    try:
+        pointer = wayland.give_the_seat_a_pointer(compositor, pointer_program)
+        snapshot = e2e.example_snapshot(source)
+        path = os.path.join(compositor.container, "widget-snapshot.json")
+        with open(path, "w") as file:
+            json.dump(snapshot, file)
+        os.chown(path, compositor.account.pw_uid, compositor.account.pw_gid)
+        floor_copy = os.path.join(compositor.work, "floor")
+        subprocess.run(["cp", floor_program, floor_copy], check=True)
+        floor = compositor.spawn([floor_copy, str(MEDIUM[0]), str(MEDIUM[1])], "floor.log", GDK_BACKEND="wayland")
+
+        def pid_of(name):
+            found = subprocess.run(["pgrep", "-u", wayland.USER, "-f", name], capture_output=True, text=True)
+            return int(found.stdout.split()[0]) if found.stdout.split() else None
+
+        floor_pid = e2e.wait_until(lambda: pid_of(floor_copy), "the floor process")
+        time.sleep(SETTLE_SECONDS + 1)
+        floor_memory = private_kilobytes(floor_pid)
+        floor.terminate()
+        floor.wait()
+        widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
+        host = compositor.spawn([widget, "host", "--family", "medium", "--no-watch", "--trace", "--container",
+                                 compositor.container, "--position", "100,60"], "host.log", GDK_BACKEND="wayland")
+        host_pid = e2e.wait_until(lambda: pid_of("libexec/tavrin-widget-host"), "the host process")
+        time.sleep(SETTLE_SECONDS + 1)
+        rows.append(("Wayland private memory after start", private_kilobytes(host_pid), floor_memory, 1.3, "KB"))
+        control = e2e.open_check_control(wayland.Session(compositor), "medium")
+        x, y = e2e.centre(control["frame"])
+        compositor.swaymsg(f"seat seat0 cursor set {100 + int(x)} {60 + int(y)}")
+        for index in range(CLICKS):
+            wayland.pointer_command(pointer, "press")
+            wayland.pointer_command(pointer, "release")
+            e2e.wait_until(lambda: wayland.log_of(host).count("click-to-repaint") > index, "a repaint")
+        rows.append((f"Wayland private memory after {CLICKS} clicks", private_kilobytes(host_pid),
+                     floor_memory, 1.3, "KB"))
+    finally:
+        compositor.close()
+
+
+def main():
+    if len(sys.argv) != 5:
+        print(__doc__)
+        return 2
+    bundle, source, floor_program, pointer_program = (os.path.abspath(argument) for argument in sys.argv[1:])
+    if "TAVRIN_E2E_WORK" not in os.environ:
+        e2e.private_home()
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
+    rows = []
+    x11(bundle, source, floor_program, rows)
+    on_wayland(bundle, source, floor_program, pointer_program, rows)
+    print(f"{'figure':58} {'ours':>10} {'floor':>10} {'ratio':>7} {'goal':>6}  unit")
+    for name, ours, floor, goal, unit in rows:
+        ratio = f"{ours / floor:.3f}" if floor else "-"
+        print(f"{name:58} {ours:>10.4g} {(floor if floor else 0):>10.4g} {ratio:>7} "
+              f"{'' if goal is None else ('<= ' + format(goal, 'g')):>6}  {unit}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

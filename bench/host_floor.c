@@ -1,0 +1,36 @@
+/* The floor the desktop host's memory is held to: a bare GTK 3 window of the
+ * widget's size with one drawing area painted a plain colour, on the same
+ * display server (a layer surface where the compositor offers layer shell,
+ * like the host). Usage: tavrin_host_floor WIDTH HEIGHT. */
+
+#include <gtk-layer-shell.h>
+#include <gtk/gtk.h>
+#include <stdlib.h>
+
+static gboolean draw(GtkWidget *area, cairo_t *context, gpointer data)
+{
+    (void)area;
+    (void)data;
+    cairo_set_source_rgb(context, 0.95, 0.95, 0.95);
+    cairo_paint(context);
+    return TRUE;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 3 || !gtk_init_check(NULL, NULL))
+        return 2;
+    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "Tavrin floor");
+    gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+    if (gtk_layer_is_supported())
+        gtk_layer_init_for_window(GTK_WINDOW(window));
+    GtkWidget *area = gtk_drawing_area_new();
+    gtk_widget_set_size_request(area, atoi(argv[1]), atoi(argv[2]));
+    g_signal_connect(area, "draw", G_CALLBACK(draw), NULL);
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+    gtk_container_add(GTK_CONTAINER(window), area);
+    gtk_widget_show_all(window);
+    gtk_main();
+    return 0;
+}

@@ -1,0 +1,100 @@
+#include "host/layer_surface.hpp"
+
+#include <gtk-layer-shell.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tavrin::host {
+
+namespace {
+
+constexpr const char* layerNamespace = "tavrin-widget";
+
+class LayerSurface final : public WidgetSurface {
+public:
+    LayerSurface(GtkWindow* window, MoveHandler moved)
+        : m_window(window)
+        , m_moved(std::move(moved))
+    {
+        gtk_layer_init_for_window(window);
+        gtk_layer_set_namespace(window, layerNamespace);
+        gtk_layer_set_layer(window, GTK_LAYER_SHELL_LAYER_BOTTOM);
+        gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_TOP, TRUE);
+        gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);
+        gtk_layer_set_exclusive_zone(window, 0);
+        gtk_layer_set_keyboard_mode(window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
+    }
+
+    const char* kind() const override { return "layer-shell"; }
+
+    void placeAt(ScreenPoint point) override
+    {
+        gtk_layer_set_margin(m_window, GTK_LAYER_SHELL_EDGE_LEFT, std::max(0, point.x));
+        gtk_layer_set_margin(m_window, GTK_LAYER_SHELL_EDGE_TOP, std::max(0, point.y));
+    }
+
+    std::optional<ScreenPoint> position() const override
+    {
+        return ScreenPoint{gtk_layer_get_margin(m_window, GTK_LAYER_SHELL_EDGE_LEFT),
+                           gtk_layer_get_margin(m_window, GTK_LAYER_SHELL_EDGE_TOP)};
+    }
+
+    void beginMove(int, double, double, unsigned) override
+    {
+        m_moving = true;
+        m_grabbed.reset();
+        m_start = *position();
+    }
+
+    // Most compositors give the pointer's place in the surface where it is
+    // now, so the press point comes back under the pointer as the margins
+    // follow it; sway keeps giving it in the surface's place at the press.
+    void pointerMoved(double x, double y, double, double) override
+    {
+        if (!m_moving)
+            return;
+        if (!m_grabbed) {
+            m_grabbed = {x, y};
+            return;
+        }
+        const int dx = int(std::lround(x - m_grabbed->first));
+        const int dy = int(std::lround(y - m_grabbed->second));
+        if (m_pressFrameKept) {
+            placeAt({m_start.x + dx, m_start.y + dy});
+            return;
+        }
+        const auto here = *position();
+        placeAt({here.x + dx, here.y + dy});
+    }
+
+    void buttonReleased() override
+    {
+        if (!m_moving)
+            return;
+        m_moving = false;
+        if (m_moved)
+            m_moved(*position());
+    }
+
+    void outlineChanged(int, int, double) override {}
+
+private:
+    GtkWindow* m_window;
+    MoveHandler m_moved;
+    bool m_moving = false;
+    std::optional<std::pair<double, double>> m_grabbed;
+    ScreenPoint m_start;
+    const bool m_pressFrameKept = std::getenv("SWAYSOCK") != nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<WidgetSurface> makeLayerSurface(GtkWindow* window, WidgetSurface::MoveHandler moved)
+{
+    return std::make_unique<LayerSurface>(window, std::move(moved));
+}
+
+} // namespace tavrin::host

@@ -1,0 +1,169 @@
+#include "host/remembered_places.hpp"
+
+#include "platform/foundation/file_writing.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace tavrin::host {
+
+namespace {
+
+constexpr const char* fileName = "places.json";
+constexpr const char* directoryName = "tavrin-widget";
+// Bounds no desktop comes near; a number beyond them is not ours.
+constexpr long long farthestPlace = 1'000'000;
+
+using Json = nlohmann::json;
+
+std::optional<std::string> familyName(WidgetFamily family)
+{
+    switch (family) {
+    case WidgetFamily::systemSmall:
+        return "small";
+    case WidgetFamily::systemMedium:
+        return "medium";
+    case WidgetFamily::systemLarge:
+        return "large";
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<WidgetFamily> familyNamed(const Json& name)
+{
+    if (!name.is_string())
+        return std::nullopt;
+    for (auto family :
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
+        if (familyName(family) == name.get<std::string>())
+            return family;
+    return std::nullopt;
+}
+
+std::optional<int> coordinate(const Json& value)
+{
+    if (!value.is_number_integer())
+        return std::nullopt;
+    const auto number = value.get<long long>();
+    if (number < -farthestPlace || number > farthestPlace)
+        return std::nullopt;
+    return int(number);
+}
+
+void warn(const std::filesystem::path& file, const std::string& reason)
+{
+    std::fprintf(stderr, "tavrin-widget host: ignoring %s: %s\n", file.c_str(), reason.c_str());
+}
+
+// The file's "places" list, or an empty one (after a warning) when the file
+// is not ours; nothing said when it does not exist yet.
+Json readPlaces(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        return Json::array();
+    std::stringstream text;
+    text << stream.rdbuf();
+    Json document = Json::parse(text.str(), nullptr, false);
+    if (document.is_discarded()) {
+        warn(file, "not JSON");
+        return Json::array();
+    }
+    if (!document.is_object() || !document.contains("places") || !document["places"].is_array()) {
+        warn(file, "no \"places\" list");
+        return Json::array();
+    }
+    return document["places"];
+}
+
+bool matches(const Json& entry, const std::string& container, const std::string& started)
+{
+    return entry.is_object() && entry.value("container", Json()) == container &&
+           entry.value("started", Json()) == started;
+}
+
+} // namespace
+
+std::filesystem::path RememberedPlaces::defaultFile()
+{
+    std::filesystem::path base;
+    if (const char* state = std::getenv("XDG_STATE_HOME");
+        state && std::filesystem::path(state).is_absolute())
+        base = state;
+    else if (const char* home = std::getenv("HOME"))
+        base = std::filesystem::path(home) / ".local" / "state";
+    else
+        base = std::filesystem::temp_directory_path();
+    return base / directoryName / fileName;
+}
+
+RememberedPlaces::RememberedPlaces(std::filesystem::path file, std::string container,
+                                   WidgetFamily started)
+    : m_file(std::move(file))
+    , m_container(std::move(container))
+    , m_started(started)
+{
+}
+
+RememberedPlace RememberedPlaces::load() const
+{
+    RememberedPlace place;
+    const auto started = familyName(m_started).value_or("");
+    for (const auto& entry : readPlaces(m_file)) {
+        if (!matches(entry, m_container, started))
+            continue;
+        auto x = coordinate(entry.value("x", Json()));
+        auto y = coordinate(entry.value("y", Json()));
+        if (x && y)
+            place.point = ScreenPoint{*x, *y};
+        place.family = familyNamed(entry.value("family", Json()));
+    }
+    return place;
+}
+
+void RememberedPlaces::rememberPoint(ScreenPoint point) const
+{
+    update({point, std::nullopt});
+}
+
+void RememberedPlaces::rememberFamily(WidgetFamily family) const
+{
+    update({std::nullopt, family});
+}
+
+void RememberedPlaces::update(const RememberedPlace& changes) const
+{
+    const auto started = familyName(m_started).value_or("");
+    Json places = Json::array();
+    Json mine = {{"container", m_container}, {"started", started}};
+    for (auto& entry : readPlaces(m_file)) {
+        if (matches(entry, m_container, started))
+            mine = entry;
+        else
+            places.push_back(entry);
+    }
+    if (changes.point) {
+        mine["x"] = changes.point->x;
+        mine["y"] = changes.point->y;
+    }
+    if (changes.family)
+        if (auto name = familyName(*changes.family))
+            mine["family"] = *name;
+    places.push_back(mine);
+    const Json document = {{"places", places}};
+    const auto directory = m_file.parent_path();
+    auto error = createDirectories(directory);
+    if (!error)
+        error = writeFileAtomically(directory, m_file.filename().string(), document.dump(2) + "\n");
+    if (error)
+        std::fprintf(stderr, "tavrin-widget host: cannot remember the widget's place in %s: %s\n",
+                     m_file.c_str(), error->description.c_str());
+}
+
+} // namespace tavrin::host

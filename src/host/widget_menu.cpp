@@ -1,0 +1,99 @@
+#include "host/widget_menu.hpp"
+
+#include "strings/widget_strings.hpp"
+
+#include <gtk/gtk.h>
+
+namespace tavrin::host {
+
+struct WidgetMenu::Items {
+    static void opened(GtkMenuItem*, gpointer data)
+    {
+        auto* self = static_cast<WidgetMenu*>(data);
+        if (self->m_handlers.open)
+            self->m_handlers.open();
+    }
+
+    static void closed(GtkMenuItem*, gpointer data)
+    {
+        auto* self = static_cast<WidgetMenu*>(data);
+        if (self->m_handlers.close)
+            self->m_handlers.close();
+    }
+
+    static void sizeToggled(GtkCheckMenuItem* item, gpointer data)
+    {
+        auto* self = static_cast<WidgetMenu*>(data);
+        if (self->m_updating || !gtk_check_menu_item_get_active(item))
+            return;
+        for (const auto& size : self->m_sizes)
+            if (size.item == GTK_WIDGET(item) && self->m_handlers.resize)
+                self->m_handlers.resize(size.family);
+    }
+};
+
+WidgetMenu::WidgetMenu(Handlers handlers)
+    : m_handlers(std::move(handlers))
+{
+    using WidgetStrings::localized;
+    const auto localization = WidgetStrings::Localization::current();
+    m_menu = gtk_menu_new();
+    g_object_ref_sink(m_menu);
+
+    GtkWidget* open =
+        gtk_menu_item_new_with_label(localized("widget.menu.open", localization).c_str());
+    g_signal_connect(open, "activate", G_CALLBACK(&Items::opened), this);
+    gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), open);
+
+    GtkWidget* size =
+        gtk_menu_item_new_with_label(localized("widget.menu.size", localization).c_str());
+    GtkWidget* sizes = gtk_menu_new();
+    GSList* group = nullptr;
+    const std::pair<WidgetFamily, const char*> families[] = {
+        {WidgetFamily::systemSmall, "widget.menu.size.small"},
+        {WidgetFamily::systemMedium, "widget.menu.size.medium"},
+        {WidgetFamily::systemLarge, "widget.menu.size.large"},
+    };
+    for (std::size_t index = 0; index < std::size(families); ++index) {
+        GtkWidget* item = gtk_radio_menu_item_new_with_label(
+            group, localized(families[index].second, localization).c_str());
+        group = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(item));
+        g_signal_connect(item, "toggled", G_CALLBACK(&Items::sizeToggled), this);
+        gtk_menu_shell_append(GTK_MENU_SHELL(sizes), item);
+        m_sizes[index] = {item, families[index].first};
+    }
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(size), sizes);
+    gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), size);
+
+    gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), gtk_separator_menu_item_new());
+    GtkWidget* close =
+        gtk_menu_item_new_with_label(localized("widget.menu.close", localization).c_str());
+    g_signal_connect(close, "activate", G_CALLBACK(&Items::closed), this);
+    gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), close);
+    gtk_widget_show_all(m_menu);
+}
+
+WidgetMenu::~WidgetMenu()
+{
+    gtk_widget_destroy(m_menu);
+    g_object_unref(m_menu);
+}
+
+void WidgetMenu::popUp(GtkWidget* anchor, const GdkEvent* trigger, WidgetFamily current)
+{
+    m_updating = true;
+    for (const auto& size : m_sizes)
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(size.item), size.family == current);
+    m_updating = false;
+    if (!gtk_menu_get_attach_widget(GTK_MENU(m_menu)))
+        gtk_menu_attach_to_widget(GTK_MENU(m_menu), gtk_widget_get_toplevel(anchor), nullptr);
+    if (trigger) {
+        gtk_menu_popup_at_pointer(GTK_MENU(m_menu), trigger);
+        return;
+    }
+    gtk_menu_popup_at_widget(GTK_MENU(m_menu), anchor, GDK_GRAVITY_SOUTH_WEST,
+                             GDK_GRAVITY_NORTH_WEST, nullptr);
+    gtk_menu_shell_select_first(GTK_MENU_SHELL(m_menu), FALSE);
+}
+
+} // namespace tavrin::host

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+typedef struct _GtkWindow GtkWindow;
+
+namespace tavrin::host {
+
+// A place on the desktop in logical pixels: from the top-left of the screen
+// on X11, of the output on Wayland.
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
+// How the widget's window sits on the desktop. Which kind is chosen once, when
+// the window is made (`makeWidgetSurface`): a layer surface on the bottom layer
+// where the compositor offers the layer-shell protocol, a window kept below
+// the others on X11, a plain undecorated window elsewhere.
+class WidgetSurface {
+public:
+    using MoveHandler = std::function<void(ScreenPoint)>;
+
+    virtual ~WidgetSurface() = default;
+
+    // "layer-shell", "x11" or "plain", for the messages that say which one runs.
+    virtual const char* kind() const = 0;
+    // Before the window is shown.
+    virtual void placeAt(ScreenPoint point) = 0;
+    // None where the desktop does not tell a window where it is.
+    virtual std::optional<ScreenPoint> position() const = 0;
+    // The primary button went down at `rootX`, `rootY` and has since moved
+    // past the drag threshold.
+    virtual void beginMove(int button, double rootX, double rootY, unsigned time) = 0;
+    // Where the pointer is now, in the window's own coordinates and the
+    // screen's.
+    virtual void pointerMoved(double x, double y, double rootX, double rootY) = 0;
+    virtual void buttonReleased() = 0;
+    // The window's outline: `width` × `height` logical pixels with corners of
+    // `radius`.
+    virtual void outlineChanged(int width, int height, double radius) = 0;
+};
+
+// Decided by what the display offers. `moved` hears where the widget rests
+// after the user moved it.
+std::unique_ptr<WidgetSurface> makeWidgetSurface(GtkWindow* window,
+                                                 WidgetSurface::MoveHandler moved);
+
+} // namespace tavrin::host

@@ -1,0 +1,120 @@
+#include "host/x11_desktop_surface.hpp"
+
+#include "host/rounded_outline.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+namespace tavrin::host {
+
+namespace {
+
+class X11DesktopSurface final : public WidgetSurface {
+public:
+    X11DesktopSurface(GtkWindow* window, MoveHandler moved)
+        : m_window(window)
+        , m_moved(std::move(moved))
+    {
+        // Window managers keep a desktop window under the others, on every
+        // workspace, out of the taskbar and of "show desktop"; the states say
+        // the same to those that read only them.
+        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DESKTOP);
+        gtk_window_set_keep_below(window, TRUE);
+        gtk_window_stick(window);
+        gtk_window_set_skip_taskbar_hint(window, TRUE);
+        gtk_window_set_skip_pager_hint(window, TRUE);
+        g_signal_connect(gtk_widget_get_screen(GTK_WIDGET(window)), "composited-changed",
+                         G_CALLBACK(&X11DesktopSurface::compositingChanged), this);
+    }
+
+    ~X11DesktopSurface() override
+    {
+        g_signal_handlers_disconnect_by_data(gtk_widget_get_screen(GTK_WIDGET(m_window)), this);
+    }
+
+    const char* kind() const override { return "x11"; }
+
+    void placeAt(ScreenPoint point) override { gtk_window_move(m_window, point.x, point.y); }
+
+    std::optional<ScreenPoint> position() const override
+    {
+        ScreenPoint point;
+        gtk_window_get_position(m_window, &point.x, &point.y);
+        return point;
+    }
+
+    // Window managers will not move a desktop window (openbox refuses), but
+    // they honour the window's own requests: it follows the pointer itself.
+    void beginMove(int, double rootX, double rootY, unsigned) override
+    {
+        m_moving = true;
+        m_pointerStart = {int(std::lround(rootX)), int(std::lround(rootY))};
+        m_windowStart = *position();
+    }
+
+    void pointerMoved(double, double, double rootX, double rootY) override
+    {
+        if (!m_moving)
+            return;
+        gtk_window_move(m_window, m_windowStart.x + int(std::lround(rootX)) - m_pointerStart.x,
+                        m_windowStart.y + int(std::lround(rootY)) - m_pointerStart.y);
+    }
+
+    void buttonReleased() override
+    {
+        if (!m_moving)
+            return;
+        m_moving = false;
+        if (m_moved)
+            m_moved(*position());
+    }
+
+    void outlineChanged(int width, int height, double radius) override
+    {
+        m_width = width;
+        m_height = height;
+        m_radius = radius;
+        applyShape();
+    }
+
+private:
+    void applyShape()
+    {
+        GtkWidget* widget = GTK_WIDGET(m_window);
+        if (gdk_screen_is_composited(gtk_widget_get_screen(widget)) || m_width <= 0 ||
+            m_height <= 0) {
+            gtk_widget_shape_combine_region(widget, nullptr);
+            gtk_widget_input_shape_combine_region(widget, nullptr);
+            return;
+        }
+        cairo_region_t* region = roundedOutlineRegion(m_width, m_height, m_radius);
+        gtk_widget_shape_combine_region(widget, region);
+        gtk_widget_input_shape_combine_region(widget, region);
+        cairo_region_destroy(region);
+    }
+
+    static void compositingChanged(GdkScreen*, gpointer data)
+    {
+        static_cast<X11DesktopSurface*>(data)->applyShape();
+    }
+
+    GtkWindow* m_window;
+    MoveHandler m_moved;
+    bool m_moving = false;
+    ScreenPoint m_pointerStart;
+    ScreenPoint m_windowStart;
+    int m_width = 0;
+    int m_height = 0;
+    double m_radius = 0;
+};
+
+} // namespace
+
+std::unique_ptr<WidgetSurface> makeX11DesktopSurface(GtkWindow* window,
+                                                     WidgetSurface::MoveHandler moved)
+{
+    return std::make_unique<X11DesktopSurface>(window, std::move(moved));
+}
+
+} // namespace tavrin::host

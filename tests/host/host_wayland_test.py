@@ -1,0 +1,246 @@
+#!/usr/bin/python3
+"""End-to-end test of `tavrin-widget host` on Wayland: sway with its headless
+backend, run with the host and the probes as an unprivileged user (sway
+refuses root) with a private XDG_RUNTIME_DIR. Checks the layer surface in the
+protocol log, the widget at its margins in a grim screenshot, a click through
+sway's seat that parks a press, and a drag that moves it.
+
+The headless backend has no input devices, so the test's small client
+(wayland/virtual_pointer.c) gives the seat a virtual pointer for sway's
+cursor commands to drive.
+
+Run: host_wayland_test.py BUNDLE_DIR SOURCE_DIR VIRTUAL_POINTER. A missing tool
+is a failure."""
+
+import glob
+import json
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import host_end_to_end_test as e2e  # noqa: E402
+
+USER = "tavrin-wayland-test"
+ORIGIN = (100, 60)
+SCREEN = (1280, 800)
+
+
+def ensure_user():
+    try:
+        return pwd.getpwnam(USER)
+    except KeyError:
+        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", USER],
+                       check=True)
+        return pwd.getpwnam(USER)
+
+
+class Compositor:
+    def __init__(self, bundle):
+        self.account = ensure_user()
+        self.work = tempfile.mkdtemp(prefix="tavrin-wayland-")
+        os.chmod(self.work, 0o755)
+        # A copy the unprivileged user can reach wherever the build tree lies
+        # (a clone in /root is closed to it).
+        self.bundle = os.path.join(self.work, "bundle")
+        shutil.copytree(bundle, self.bundle, symlinks=True)
+        self.runtime = os.path.join(self.work, "runtime")
+        self.home = os.path.join(self.work, "home")
+        self.container = os.path.join(self.work, "container")
+        for path in (self.runtime, self.home, self.container):
+            os.makedirs(path)
+            os.chown(path, self.account.pw_uid, self.account.pw_gid)
+        os.chmod(self.runtime, 0o700)
+        self.processes = []
+        self.environment = {
+            "PATH": "/usr/local/bin:/usr/bin:/bin", "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_STATE_HOME": os.path.join(self.home, "state"), "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+            "LANGUAGE": "en", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+        }
+        config = os.path.join(self.work, "sway.conf")
+        with open(config, "w") as file:
+            file.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]} position 0 0 scale 1\n"
+                       "default_border none\nfocus_follows_mouse no\nxwayland disable\n")
+        self.sway = self.spawn(["sway", "--config", config], "sway.log",
+                               WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+        e2e.wait_until(lambda: glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock")) and
+                       glob.glob(os.path.join(self.runtime, "wayland-*[0-9]")), "sway's sockets")
+        self.environment["SWAYSOCK"] = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))[0]
+        self.environment["WAYLAND_DISPLAY"] = os.path.basename(
+            sorted(glob.glob(os.path.join(self.runtime, "wayland-*[0-9]")))[0])
+
+    def as_user(self, arguments, **extra):
+        environment = dict(self.environment, **extra)
+        return ["runuser", "-u", USER, "--", "env", "-i",
+                *[f"{key}={value}" for key, value in environment.items()], *arguments]
+
+    def spawn(self, arguments, log_name, **extra):
+        log = open(os.path.join(self.work, log_name), "w+")
+        process = subprocess.Popen(self.as_user(arguments, **extra), stdout=log, stderr=subprocess.STDOUT,
+                                   cwd=self.work)
+        process.log = log
+        self.processes.append(process)
+        return process
+
+    def run(self, *arguments, **extra):
+        return subprocess.run(self.as_user(list(arguments), **extra), capture_output=True, text=True, timeout=60,
+                              cwd=self.work)
+
+    def swaymsg(self, command):
+        result = self.run("swaymsg", command)
+        e2e.check(result.returncode == 0, f"swaymsg {command}: {result.stdout} {result.stderr}")
+
+    def screenshot(self, x, y, width, height):
+        path = os.path.join(self.runtime, "shot.png")
+        result = self.run("grim", "-g", f"{x},{y} {width}x{height}", path)
+        e2e.check(result.returncode == 0, f"grim failed: {result.stderr}")
+        return e2e.read_png(path)
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if not os.environ.get("TAVRIN_KEEP"):
+            shutil.rmtree(self.work, ignore_errors=True)
+
+
+def log_of(process):
+    process.log.flush()
+    process.log.seek(0)
+    return process.log.read()
+
+
+def give_the_seat_a_pointer(compositor, program):
+    program = shutil.copy(program, os.path.join(compositor.work, "virtual-pointer"))
+    process = subprocess.Popen(compositor.as_user([program]), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, cwd=compositor.work)
+    compositor.processes.append(process)
+    process.log = open(os.path.join(compositor.work, "pointer.log"), "w+")
+    line = process.stdout.readline().strip()
+    e2e.check(line == "ready", f"the virtual pointer did not start: {line}")
+    return process
+
+
+def pointer_command(pointer, command):
+    pointer.stdin.write(command + "\n")
+    pointer.stdin.flush()
+    answer = pointer.stdout.readline().strip()
+    e2e.check(answer == "ok", f"the virtual pointer answered {answer!r} to {command}")
+
+
+def test(compositor, source, pointer_program):
+    pointer = give_the_seat_a_pointer(compositor, pointer_program)
+    widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
+    snapshot = e2e.example_snapshot(source)
+    path = os.path.join(compositor.container, "widget-snapshot.json")
+    with open(path, "w") as file:
+        json.dump(snapshot, file)
+    os.chown(path, compositor.account.pw_uid, compositor.account.pw_gid)
+
+    def rendered():
+        out = os.path.join(compositor.runtime, "expected.png")
+        result = compositor.run(widget, "render", "--family", "medium", "--appearance", "light", "--container",
+                                compositor.container, "--out", out)
+        e2e.check(result.returncode == 0, f"render failed: {result.stderr}")
+        return e2e.read_png(out)
+
+    host = compositor.spawn([widget, "host", "--family", "medium", "--appearance", "light", "--no-watch",
+                             "--container", compositor.container, "--position", f"{ORIGIN[0]},{ORIGIN[1]}"],
+                            "host.log", WAYLAND_DEBUG="1", GDK_BACKEND="wayland")
+    e2e.wait_until(lambda: "zwlr_layer_shell_v1" in log_of(host) and "get_layer_surface" in log_of(host),
+                   "the layer surface in the protocol log")
+    e2e.check(host.poll() is None, f"the host exited: {log_of(host)[-2000:]}")
+
+    # sway draws its cursor into the output, and so into grim's screenshots.
+    def park_cursor():
+        compositor.swaymsg(f"seat seat0 cursor set {SCREEN[0] - 2} {SCREEN[1] - 2}")
+
+    park_cursor()
+
+    def shows(expected, at):
+        shot = compositor.screenshot(at[0], at[1], expected.width, expected.height)
+        return e2e.close_enough(e2e.difference(shot, expected), expected)
+
+    before = rendered()
+    e2e.wait_until(lambda: shows(before, ORIGIN), "the widget at its margins in a screenshot")
+
+    control = e2e.open_check_control(Session(compositor), "medium")
+    x, y = e2e.centre(control["frame"])
+    compositor.swaymsg(f"seat seat0 cursor set {ORIGIN[0] + int(x)} {ORIGIN[1] + int(y)}")
+    compositor.swaymsg("seat seat0 cursor press button1")
+    compositor.swaymsg("seat seat0 cursor release button1")
+    queue = os.path.join(compositor.container, "pending-actions")
+    e2e.wait_until(lambda: os.path.isdir(queue) and [n for n in os.listdir(queue) if n.endswith(".json")],
+                   "a press parked by a click through sway's seat")
+    after = rendered()
+    park_cursor()
+    e2e.wait_until(lambda: shows(after, ORIGIN), "the pressed control shown")
+
+    # A drag from a place outside the controls moves the surface by its margins.
+    # sway holds back the motion of its cursor commands while a button is down,
+    # so the drag goes through the virtual pointer, as a mouse's would.
+    compositor.swaymsg(f"seat seat0 cursor set {ORIGIN[0] + 200} {ORIGIN[1] + 12}")
+    pointer_command(pointer, "press")
+    for _ in range(8):
+        pointer_command(pointer, "move 10 5")
+    pointer_command(pointer, "release")
+    park_cursor()
+    moved = (ORIGIN[0] + 80, ORIGIN[1] + 40)
+    state = os.path.join(compositor.environment["XDG_STATE_HOME"], "tavrin-widget", "places.json")
+    e2e.wait_until(lambda: os.path.exists(state), "the place remembered after the drag")
+    with open(state) as file:
+        place = json.load(file)["places"][0]
+    e2e.check((place["x"], place["y"]) == moved, f"the drag left the widget at {place}, not {moved}")
+    e2e.wait_until(lambda: shows(after, moved), "the widget at its new margins in a screenshot")
+
+
+class Session:
+    """What open_check_control needs: the container and inspect."""
+
+    def __init__(self, compositor):
+        self.container = compositor.container
+        self.compositor = compositor
+
+    def inspected(self, family):
+        widget = os.path.join(self.compositor.bundle, "bin", "tavrin-widget")
+        result = self.compositor.run(widget, "inspect", "--family", family, "--container", self.container)
+        e2e.check(result.returncode == 0, f"inspect failed: {result.stderr}")
+        return json.loads(result.stdout)
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR VIRTUAL_POINTER")
+        return 2
+    missing = [tool for tool in ("sway", "swaymsg", "grim", "runuser", "useradd") if shutil.which(tool) is None]
+    if missing:
+        print(f"FAILED: missing {', '.join(missing)} (scripts/setup.sh installs them)")
+        return 1
+    if os.geteuid() != 0:
+        print("FAILED: run as root: the test makes an unprivileged user for sway")
+        return 1
+    compositor = Compositor(os.path.abspath(sys.argv[1]))
+    try:
+        test(compositor, os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
+    except e2e.Failure as failure:
+        print(f"FAILED: {failure}")
+        for process in compositor.processes:
+            print(f"--- {process.args[-1] if False else os.path.basename(process.log.name)} ---\n"
+                  f"{log_of(process)[-3000:]}")
+        return 1
+    finally:
+        compositor.close()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

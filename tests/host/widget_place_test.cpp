@@ -1,0 +1,99 @@
+#include "host/monitor_placement.hpp"
+#include "host/remembered_places.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace tavrin;
+using namespace tavrin::host;
+
+TEST(MonitorPlacement, a_place_off_every_monitor_is_pulled_fully_onto_the_nearest)
+{
+    const MonitorArea monitors[] = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const struct {
+        ScreenPoint asked;
+        ScreenPoint expected;
+    } cases[] = {
+        {{100, 50}, {100, 50}},     // wholly on the first
+        {{2000, 900}, {2000, 854}}, // below the second's bottom edge
+        {{1900, 100}, {1556, 100}}, // across the seam: pulled onto the first
+        {{5000, -300}, {2836, 0}},  // far right and above: the second's corner
+        {{-400, 2000}, {0, 910}},   // far left and below: the first's corner
+    };
+    for (const auto& [asked, expected] : cases) {
+        const auto placed = placeOnMonitors(asked, 364, 170, monitors);
+        EXPECT_EQ(placed, expected)
+            << asked.x << ',' << asked.y << " went to " << placed.x << ',' << placed.y;
+    }
+    EXPECT_EQ(placeOnMonitors({-50, -50}, 364, 170, {}), (ScreenPoint{-50, -50}));
+}
+
+class RememberedPlacesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory = std::filesystem::temp_directory_path() /
+                    ("tavrin-places-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory);
+        file = directory / "tavrin-widget" / "places.json";
+    }
+    void TearDown() override { std::filesystem::remove_all(directory); }
+
+    void write(const std::string& text)
+    {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+
+    std::filesystem::path directory;
+    std::filesystem::path file;
+};
+
+TEST_F(RememberedPlacesTest, each_family_and_container_keeps_its_own_place_and_size)
+{
+    const RememberedPlaces small(file, "/c1", WidgetFamily::systemSmall);
+    const RememberedPlaces medium(file, "/c1", WidgetFamily::systemMedium);
+    const RememberedPlaces otherContainer(file, "/c2", WidgetFamily::systemSmall);
+    EXPECT_FALSE(small.load().point);
+
+    small.rememberPoint({10, 20});
+    medium.rememberPoint({300, 40});
+    small.rememberFamily(WidgetFamily::systemLarge);
+    otherContainer.rememberPoint({-5, 7});
+
+    EXPECT_EQ(small.load().point, (ScreenPoint{10, 20}));
+    EXPECT_EQ(small.load().family, WidgetFamily::systemLarge);
+    EXPECT_EQ(medium.load().point, (ScreenPoint{300, 40}));
+    EXPECT_FALSE(medium.load().family);
+    EXPECT_EQ(otherContainer.load().point, (ScreenPoint{-5, 7}));
+    // Written by renaming a finished file: no temporary file stays behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+}
+
+TEST_F(RememberedPlacesTest, a_broken_or_foreign_file_is_ignored_and_replaced)
+{
+    const RememberedPlaces places(file, "/c", WidgetFamily::systemSmall);
+    for (const char* text :
+         {"{broken", "[1, 2]", R"({"places": 3})",
+          R"({"places": [{"container": "/c", "started": "small", "x": "a", "y": 1,
+                                  "family": "huge"}, 7]})",
+          R"({"places": [{"container": "/c", "started": "small", "x": 1e300, "y": 1}]})"}) {
+        write(text);
+        ::testing::internal::CaptureStderr();
+        const auto loaded = places.load();
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(loaded.point) << text;
+        EXPECT_FALSE(loaded.family) << text;
+        EXPECT_LE(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+    }
+    write("{broken");
+    ::testing::internal::CaptureStderr();
+    places.rememberPoint({4, 5});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(places.load().point, (ScreenPoint{4, 5}));
+}
