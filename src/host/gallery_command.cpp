@@ -2,38 +2,23 @@
 
 #include "host/command_line.hpp"
 #include "host/gallery_page.hpp"
+#include "host/picture_options.hpp"
 #include "host/widget_selection.hpp"
 #include "platform/foundation/file_writing.hpp"
 #include "platform/ui/render.hpp"
 #include "visuals/widget_strings.hpp"
 #include "widget/tavrin_widget_bundle.hpp"
 
-#include <charconv>
-#include <cmath>
 #include <fmt/format.h>
 
 namespace tavrin::host {
 
 namespace {
 
-constexpr OptionSpec outOption{"--out", true};
-constexpr OptionSpec scaleOption{"--scale", true};
 constexpr OptionSpec galleryOptions[] = {outOption, scaleOption};
 
 // Sharp on the high-density screens a gallery is mostly looked at on.
 constexpr double defaultScale = 2;
-constexpr double smallestScale = 0.25;
-constexpr double largestScale = 8;
-
-std::optional<double> scaleNamed(std::string_view text)
-{
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value) || value < smallestScale || value > largestScale)
-        return std::nullopt;
-    return value;
-}
 
 std::string_view familyFileName(WidgetFamily family)
 {
@@ -70,11 +55,9 @@ int runGallery(std::span<const std::string> rawArguments)
         return reportUsageError(galleryCommand(), "--out DIR is required");
     double scale = defaultScale;
     if (auto text = arguments.value(scaleOption.name)) {
-        auto given = scaleNamed(*text);
+        auto given = pictureScaleNamed(*text);
         if (!given)
-            return reportUsageError(galleryCommand(),
-                                    fmt::format("--scale \"{}\" is not a number from {} to {}",
-                                                *text, smallestScale, largestScale));
+            return reportUsageError(galleryCommand(), pictureScaleError(*text));
         scale = *given;
     }
 

@@ -1,34 +1,18 @@
 #include "host/render_command.hpp"
 
+#include "host/picture_options.hpp"
 #include "host/widget_selection.hpp"
 #include "platform/ui/render.hpp"
 #include "widget/tavrin_widget_bundle.hpp"
 
-#include <charconv>
-#include <cmath>
 #include <fmt/format.h>
 
 namespace tavrin::host {
 
 namespace {
 
-constexpr OptionSpec scaleOption{"--scale", true};
 constexpr OptionSpec formatOption{"--format", true};
-constexpr OptionSpec outOption{"--out", true};
 constexpr OptionSpec renderOnlyOptions[] = {scaleOption, formatOption, outOption};
-
-constexpr double smallestScale = 0.25;
-constexpr double largestScale = 8;
-
-std::optional<double> scaleNamed(std::string_view text)
-{
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value) || value < smallestScale || value > largestScale)
-        return std::nullopt;
-    return value;
-}
 
 std::optional<ui::ImageFormat> formatFor(const ParsedArguments& arguments, std::string_view out)
 {
@@ -64,11 +48,9 @@ int runRender(std::span<const std::string> rawArguments)
     ui::RenderOptions renderOptions;
     renderOptions.appearance = selection.appearance;
     if (auto text = arguments.value(scaleOption.name)) {
-        auto scale = scaleNamed(*text);
+        auto scale = pictureScaleNamed(*text);
         if (!scale)
-            return reportUsageError(renderCommand(),
-                                    fmt::format("--scale \"{}\" is not a number from {} to {}",
-                                                *text, smallestScale, largestScale));
+            return reportUsageError(renderCommand(), pictureScaleError(*text));
         renderOptions.scale = *scale;
     }
     auto format = formatFor(arguments, *out);
