@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Set-up, build, then the demo: the example snapshot checked and loaded through
-# a demo container in the build tree (never the real app-group container).
+# Set-up, an optimised build of the widget alone, then the demo: the example
+# snapshot checked and loaded through a demo container in the build tree (never
+# the real app-group container).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh default
+scripts/setup.sh build
+cmake --preset bundle >/dev/null
+cmake --build --preset bundle
 
-bin=build/bundle/bin/tavrin-widget
-demo=build/demo-container
+bin=build-bundle/bundle/bin/tavrin-widget
+demo=build-bundle/demo-container
 mkdir -p "$demo"
 # The example snapshot, with its validUntil a day ahead so that the widget shows
 # it rather than the stale message.
@@ -16,7 +19,7 @@ sed -E 's/("validUntil": *")[^"]*"/\1'"$valid_until"'"/' data/example-snapshot.j
 "$bin" check --container "$demo"
 
 # The three families in light and dark, as the desktop would show them.
-pictures=build/demo-pictures
+pictures=build-bundle/demo-pictures
 mkdir -p "$pictures"
 for family in small medium large; do
   for appearance in light dark; do
