@@ -95,7 +95,7 @@ _tavrin_widget() {
   local cur=\${COMP_WORDS[COMP_CWORD]} prev=\${COMP_WORDS[COMP_CWORD - 1]} options
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
-    _tavrin_widget_words "$(echo $commands) --help --version"
+    _tavrin_widget_words "${commands//$'\n'/ } --help --version"
     return
   fi
   local name=\${COMP_WORDS[1]}
