@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh release
+scripts/setup.sh build test
+cmake --preset release >/dev/null
+cmake --build --preset release
 results=build-release/bench-results.json
 console=build-release/bench-console.txt
 echo "bench: running the figures (the benchmark's own report goes to $console)" >&2

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Set-up, build, then the demo: the example snapshot checked and loaded through
-# a demo container in the build tree (never the real app-group container).
+# Set-up, an optimised build of the widget alone, then the demo: the example
+# snapshot checked and loaded through a demo container in the build tree (never
+# the real app-group container).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh default
+scripts/setup.sh build
+cmake --preset bundle >/dev/null
+cmake --build --preset bundle
 
-bin=build/bundle/bin/tavrin-widget
-demo=build/demo-container
+bin=build-bundle/bundle/bin/tavrin-widget
+demo=build-bundle/demo-container
 mkdir -p "$demo"
 # The example snapshot, with its validUntil a day ahead so that the widget shows
 # it rather than the stale message.
@@ -16,7 +19,7 @@ sed -E 's/("validUntil": *")[^"]*"/\1'"$valid_until"'"/' data/example-snapshot.j
 "$bin" check --container "$demo"
 
 # The three families in light and dark, as the desktop would show them.
-pictures=build/demo-pictures
+pictures=build-bundle/demo-pictures
 mkdir -p "$pictures"
 for family in small medium large; do
   for appearance in light dark; do
@@ -35,7 +38,7 @@ done
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   echo "demo: the live widget on $demo, clicks applied by examples/habit_app.py (close it with Ctrl+W)"
   /usr/bin/python3 examples/habit_app.py --container "$demo" --widget "$bin" \
-    --store build/demo-app-store.json --interval 1 &
+    --store build-bundle/demo-app-store.json --interval 1 &
   app=$!
   trap 'kill "$app" 2>/dev/null || true' EXIT
   "$bin" host --family medium --container "$demo" || echo "demo: the live widget could not be shown"

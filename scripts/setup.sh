@@ -1,23 +1,46 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the demo need on Debian 12, then
-# configures and builds the given preset. Quick when everything is present.
+# Installs the Debian 12 packages of the given sets (as root, or through sudo);
+# quick when everything is present.
+#
+#   scripts/setup.sh [SET...]     sets: build (the default), package, test
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  libsimdjson-dev nlohmann-json3-dev libplist-dev
-  libsystemd-dev libfmt-dev gettext
+# What building and running the widget needs: the main job installs only these.
+build_packages=(
+  build-essential cmake ninja-build pkg-config help2man gettext
+  libsimdjson-dev nlohmann-json3-dev libplist-dev libsystemd-dev libfmt-dev
   libcairo2-dev libpango1.0-dev libicu-dev libgtk-3-dev libgtk-layer-shell-dev libspng-dev libpng-dev
   fonts-inter fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-comfortaa
+)
+# What making the Debian package adds (dpkg-shlibdeps reads the binaries with file).
+package_packages=(dpkg-dev file)
+# What the test suite, the sanitizer and fuzzer builds, the benchmarks and the
+# package check add.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dbus-x11 imagemagick python3 python3-gi python3-jsonschema at-spi2-core
   openbox x11-utils sway grim
   clang libclang-rt-14-dev clang-format
+  desktop-file-utils appstream
 )
 
+sets=("$@")
+((${#sets[@]})) || sets=(build)
+wanted=()
+for set in "${sets[@]}"; do
+  case $set in
+    build) wanted+=("${build_packages[@]}") ;;
+    package) wanted+=("${package_packages[@]}") ;;
+    test) wanted+=("${test_packages[@]}") ;;
+    *)
+      echo "setup: unknown package set \"$set\" (build, package or test)" >&2
+      exit 2
+      ;;
+  esac
+done
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
@@ -25,9 +48,6 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
   $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Another install may hold the lock for a while.
+  $sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
 fi
-
-preset=${1:-default}
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"

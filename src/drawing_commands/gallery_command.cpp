@@ -2,6 +2,7 @@
 
 #include "command_line/reporting.hpp"
 #include "drawing_commands/gallery_page.hpp"
+#include "drawing_commands/picture_options.hpp"
 #include "drawing_commands/widget_selection.hpp"
 #include "platform/foundation/file_writing.hpp"
 #include "platform/ui/export/render.hpp"
@@ -14,7 +15,6 @@ namespace tavrin::cli {
 
 namespace {
 
-constexpr OptionSpec outOption{"--out", true};
 constexpr OptionSpec galleryOptions[] = {outOption, scaleOption.spec};
 
 // Sharp on the high-density screens a gallery is mostly looked at on.

@@ -1,6 +1,7 @@
 #include "drawing_commands/render_command.hpp"
 
 #include "command_line/reporting.hpp"
+#include "drawing_commands/picture_options.hpp"
 #include "drawing_commands/widget_selection.hpp"
 #include "platform/ui/export/render.hpp"
 #include "widget/tavrin_widget_bundle.hpp"
@@ -12,7 +13,6 @@ namespace tavrin::cli {
 namespace {
 
 constexpr OptionSpec formatOption{"--format", true};
-constexpr OptionSpec outOption{"--out", true};
 constexpr OptionSpec renderCommandOptions[] = {
     familyOption.spec,  appearanceOption.spec, sizeOption.spec,  containerOption, nowOption.spec,
     requestOption.spec, previewOption,         scaleOption.spec, formatOption,    outOption,

@@ -1,0 +1,32 @@
+# The Debian package (scripts/package.sh makes it): the bundle under
+# /usr/lib/tavrin-widget and everything else `cmake --install` puts under /usr.
+# Depends: what dpkg-shlibdeps finds the binaries linked against, and the fonts
+# the widget draws with, which nothing links.
+set(TAVRIN_PACKAGE_MAINTAINER "Tavrin Widget maintainers <widget@tavrin.app>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavrin-widget)
+set(CPACK_PACKAGE_VENDOR Tavrin)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Today's habits on the desktop, live")
+set(CPACK_PACKAGE_DESCRIPTION
+    "The desktop widget of the Tavrin habit tracker: the day's habits, their progress and the\n"
+    "day's completion ring in a small, medium or large widget, with the tavrin-widget command\n"
+    "that draws it to a picture and checks the application's snapshot file.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# The install runs with DESTDIR and the real prefix, so that the desktop entry,
+# made at install time, names /usr/bin/tavrin-widget.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAVRIN_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libsystemd (the journal and the session bus) is loaded when first needed, so
+# dpkg-shlibdeps does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-inter, fonts-noto-color-emoji, fonts-material-design-icons-iconfont, fonts-comfortaa, libsystemd0")
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+include(CPack)

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Makes the Debian package, installs it with apt-get from the file, runs the
+# installed command from /usr/bin, validates the desktop entry and the AppStream
+# metadata, checks the manual page and the bash completion, then purges the
+# package and checks that nothing it installed is left. Needs root (or sudo) and
+# a machine without the package installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+name=tavrin-widget
+if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
+  echo "package-check: $name is installed already; remove it first (apt-get purge $name)" >&2
+  exit 2
+fi
+scripts/setup.sh build package test
+deb=$(scripts/package.sh | tail -1)
+
+if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
+work=$(mktemp -d)
+installed=
+cleanup() {
+  [[ -z $installed ]] || $sudo apt-get purge -y -qq "$name" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "package-check: $*" >&2
+  exit 1
+}
+apt_quietly() {
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log" >&2; fail "apt-get $* failed"; }
+}
+
+# Every path the package holds, and which of them were there before it.
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^/*$' | sort >"$work/paths"
+while read -r path; do
+  [[ -e $path || -L $path ]] && echo "$path"
+done <"$work/paths" >"$work/present-before"
+
+installed=yes
+apt_quietly install --no-install-recommends "$deb"
+echo "package-check: installed $(basename "$deb")"
+
+# The installed command, from /usr/bin.
+command=/usr/bin/$name
+version=$("$command" --version | head -1)
+[[ $version == "$name "* ]] || fail "$command --version printed \"$version\""
+container=$work/container
+mkdir -p "$container"
+valid_until=$(date -u -d '+1 day' +%Y-%m-%dT%H:%M:%SZ)
+sed -E 's/("validUntil": *")[^"]*"/\1'"$valid_until"'"/' data/example-snapshot.json >"$container/widget-snapshot.json"
+(cd "$work" && "$command" render --family medium --scale 2 --container "$container" --out medium.png)
+picture=$(file -b "$work/medium.png")
+[[ $picture == "PNG image data, 728 x 340"* ]] || fail "render from $command wrote: $picture"
+echo "package-check: $version; render drew $picture"
+
+# The desktop entry, the metadata, the manual page and the completion.
+entry=/usr/share/applications/$name.desktop
+desktop-file-validate "$entry" || fail "$entry is not a valid desktop entry"
+grep -q "^Exec=\"$command\" host" "$entry" || fail "$entry does not start $command"
+metainfo=$(dpkg -L "$name" | grep '^/usr/share/metainfo/.*\.metainfo\.xml$') || fail "no metainfo installed"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" ||
+  { cat "$work/appstream.log" >&2; fail "$metainfo does not validate"; }
+[[ -f /usr/share/icons/hicolor/scalable/apps/$name.svg ]] || fail "the icon is not installed"
+manual=/usr/share/man/man1/$name.1.gz
+zcat "$manual" | grep -q '^\.SS render' || fail "$manual does not describe render"
+completion=/usr/share/bash-completion/completions/$name
+# shellcheck disable=SC2016
+completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin-widget render --fam); COMP_CWORD=2; _tavrin_widget
+                     echo "${COMPREPLY[*]}"; COMP_WORDS=(tavrin-widget render --family ""); COMP_CWORD=3
+                     _tavrin_widget; echo "${COMPREPLY[*]}"' - "$completion")
+[[ $completed == $'--family\nsmall medium large' ]] || fail "$completion completed: $completed"
+echo "package-check: the desktop entry, the metadata, the manual page and the completion are in place"
+
+apt_quietly purge "$name"
+installed=
+# A directory that a dependency installed with it also uses stays, owned by that.
+left=$(comm -23 "$work/paths" "$work/present-before" | while read -r path; do
+  if [[ -e $path || -L $path ]] && ! dpkg-query -S "$path" >/dev/null 2>&1; then echo "  $path"; fi
+done)
+[[ -z $left ]] || fail "purging $name left behind:"$'\n'"$left"
+echo "package-check: purged; nothing of $name is left"
