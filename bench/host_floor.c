@@ -7,7 +7,7 @@
 #include <gtk/gtk.h>
 #include <stdlib.h>
 
-static gboolean draw(GtkWidget *area, cairo_t *context, gpointer data)
+static gboolean draw(GtkWidget* area, cairo_t* context, gpointer data)
 {
     (void)area;
     (void)data;
@@ -16,16 +16,16 @@ static gboolean draw(GtkWidget *area, cairo_t *context, gpointer data)
     return TRUE;
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 3 || !gtk_init_check(NULL, NULL))
         return 2;
-    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "Tavrin floor");
     gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
     if (gtk_layer_is_supported())
         gtk_layer_init_for_window(GTK_WINDOW(window));
-    GtkWidget *area = gtk_drawing_area_new();
+    GtkWidget* area = gtk_drawing_area_new();
     gtk_widget_set_size_request(area, atoi(argv[1]), atoi(argv[2]));
     g_signal_connect(area, "draw", G_CALLBACK(draw), NULL);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);

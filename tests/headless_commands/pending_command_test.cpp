@@ -1,6 +1,6 @@
-#include "support/process_result.hpp"
 #include "model/pending_widget_action_coding.hpp"
 #include "platform/foundation/temporary_directory.hpp"
+#include "support/process_result.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

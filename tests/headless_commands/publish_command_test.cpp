@@ -1,7 +1,7 @@
-#include "support/process_result.hpp"
 #include "platform/foundation/file_reading.hpp"
 #include "platform/foundation/temporary_directory.hpp"
 #include "storage/snapshot_publisher.hpp"
+#include "support/process_result.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -9,13 +9,13 @@
 #include <string.h>
 #include <wayland-client.h>
 
-static const struct wl_interface *noTypes[8] = {0};
+static const struct wl_interface* noTypes[8] = {0};
 
 static const struct wl_message pointerRequests[] = {
-    {"motion", "uff", noTypes},          {"motion_absolute", "uuuuu", noTypes},
-    {"button", "uuu", noTypes},           {"axis", "uuf", noTypes},
-    {"frame", "", noTypes},               {"axis_source", "u", noTypes},
-    {"axis_stop", "uu", noTypes},         {"axis_discrete", "uufi", noTypes},
+    {"motion", "uff", noTypes},   {"motion_absolute", "uuuuu", noTypes},
+    {"button", "uuu", noTypes},   {"axis", "uuf", noTypes},
+    {"frame", "", noTypes},       {"axis_source", "u", noTypes},
+    {"axis_stop", "uu", noTypes}, {"axis_discrete", "uufi", noTypes},
     {"destroy", "", noTypes},
 };
 
@@ -23,7 +23,7 @@ static const struct wl_interface virtualPointer = {
     "zwlr_virtual_pointer_v1", 1, 9, pointerRequests, 0, NULL,
 };
 
-static const struct wl_interface *createTypes[] = {&wl_seat_interface, &virtualPointer};
+static const struct wl_interface* createTypes[] = {&wl_seat_interface, &virtualPointer};
 
 static const struct wl_message managerRequests[] = {
     {"create_virtual_pointer", "?on", createTypes},
@@ -38,14 +38,14 @@ enum { motionRequest = 0, buttonRequest = 2, frameRequest = 4 };
 static const uint32_t leftButton = 0x110; /* BTN_LEFT */
 
 struct Globals {
-    struct wl_seat *seat;
-    struct wl_proxy *manager;
+    struct wl_seat* seat;
+    struct wl_proxy* manager;
 };
 
-static void announced(void *data, struct wl_registry *registry, uint32_t name, const char *interface,
-                      uint32_t version)
+static void announced(void* data, struct wl_registry* registry, uint32_t name,
+                      const char* interface, uint32_t version)
 {
-    struct Globals *globals = data;
+    struct Globals* globals = data;
     (void)version;
     if (strcmp(interface, "wl_seat") == 0 && !globals->seat)
         globals->seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
@@ -53,7 +53,7 @@ static void announced(void *data, struct wl_registry *registry, uint32_t name, c
         globals->manager = wl_registry_bind(registry, name, &virtualPointerManager, 1);
 }
 
-static void removed(void *data, struct wl_registry *registry, uint32_t name)
+static void removed(void* data, struct wl_registry* registry, uint32_t name)
 {
     (void)data;
     (void)registry;
@@ -64,21 +64,22 @@ static const struct wl_registry_listener registryListener = {announced, removed}
 
 int main(void)
 {
-    struct wl_display *display = wl_display_connect(NULL);
+    struct wl_display* display = wl_display_connect(NULL);
     if (!display) {
         fprintf(stderr, "virtual_pointer: cannot connect to the Wayland display\n");
         return 1;
     }
     struct Globals globals = {0};
-    struct wl_registry *registry = wl_display_get_registry(display);
+    struct wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, &globals);
     wl_display_roundtrip(display);
     if (!globals.manager || !globals.seat) {
-        fprintf(stderr, "virtual_pointer: the compositor offers no %s\n", virtualPointerManager.name);
+        fprintf(stderr, "virtual_pointer: the compositor offers no %s\n",
+                virtualPointerManager.name);
         return 1;
     }
-    struct wl_proxy *pointer = wl_proxy_marshal_constructor(globals.manager, 0, &virtualPointer,
-                                                            globals.seat, NULL);
+    struct wl_proxy* pointer =
+        wl_proxy_marshal_constructor(globals.manager, 0, &virtualPointer, globals.seat, NULL);
     wl_display_roundtrip(display);
     printf("ready\n");
     fflush(stdout);
