@@ -139,6 +139,18 @@ def close_enough(difference_count, picture):
 
 # --- the session ------------------------------------------------------------
 
+def stop_processes(processes):
+    """Ends the processes, last started first, killing any that will not go."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
 def private_home():
     """A home and XDG directories of the test's own, set in this process's
     environment, so that the session bus and the services it starts (the
@@ -207,14 +219,7 @@ class Session:
         self.environment["DISPLAY"] = ":" + number.decode().strip()
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop_processes(self.processes)
         shutil.rmtree(self.work, ignore_errors=True)
 
     def run(self, *arguments, check_status=True):

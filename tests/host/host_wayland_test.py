@@ -100,14 +100,7 @@ class Compositor:
         return e2e.read_png(path)
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        e2e.stop_processes(self.processes)
         if not os.environ.get("TAVRIN_KEEP"):
             shutil.rmtree(self.work, ignore_errors=True)
 
