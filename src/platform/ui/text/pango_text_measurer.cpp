@@ -30,6 +30,9 @@ bool breaksInsideWord(PangoLayout* layout)
     return false;
 }
 
+} // namespace
+
+// One text this measurer has set, and what it measured.
 struct MeasuredText {
     std::string text;
     Font font;
@@ -51,8 +54,6 @@ struct MeasuredText {
                request.text == text && nextLineBreak(text).position == std::string_view::npos;
     }
 };
-
-} // namespace
 
 struct PangoTextMeasurer::Context {
     GObjectPointer<PangoContext> pango = makeMeasuringContext();

@@ -9,27 +9,18 @@
 #include <utility>
 
 namespace tavrin::ui {
-namespace {
-
-template <typename Node> View make(Node node)
-{
-    return View(std::make_shared<const ViewNode>(ViewNode{std::move(node)}));
-}
-
-} // namespace
-
 Spacer::Spacer(std::optional<double> minLength)
-    : View(make(SpacerNode{minLength.value_or(defaultSpacing)}))
+    : View(viewOf(SpacerNode{minLength.value_or(defaultSpacing)}))
 {
 }
 
 Divider::Divider()
-    : View(make(DividerNode{}))
+    : View(viewOf(DividerNode{}))
 {
 }
 
 Text::Text(std::string content)
-    : View(make(TextNode{std::move(content)}))
+    : View(viewOf(TextNode{std::move(content)}))
 {
 }
 
@@ -40,11 +31,11 @@ Image::Image(View view)
 
 Image Image::systemName(std::string name)
 {
-    return Image(make(ImageNode{std::move(name)}));
+    return Image(viewOf(ImageNode{std::move(name)}));
 }
 
 Button::Button(ButtonAction action, View label)
-    : View(make(ButtonNode{std::move(action), std::move(label)}))
+    : View(viewOf(ButtonNode{std::move(action), std::move(label)}))
 {
 }
 

@@ -8,11 +8,6 @@
 namespace tavrin::ui {
 namespace {
 
-template <typename Node> View make(Node node)
-{
-    return View(std::make_shared<const ViewNode>(ViewNode{std::move(node)}));
-}
-
 std::shared_ptr<const ViewNode> emptyNode()
 {
     static const auto node = std::make_shared<const ViewNode>(ViewNode{EmptyNode{}});
@@ -27,12 +22,12 @@ View::View()
 }
 
 View::View(Color color)
-    : View(make(ColorNode{color}))
+    : View(viewOf(ColorNode{color}))
 {
 }
 
 View::View(const Shape& shape)
-    : View(make(ShapeNode{shape, ShapePaint{}}))
+    : View(viewOf(ShapeNode{shape, ShapePaint{}}))
 {
 }
 
@@ -43,12 +38,12 @@ View::View(std::shared_ptr<const ViewNode> node)
 
 View View::readingEnvironment(std::function<View(const Environment&)> body)
 {
-    return make(EnvironmentReaderNode{std::move(body)});
+    return viewOf(EnvironmentReaderNode{std::move(body)});
 }
 
 View View::transformEnvironment(std::function<void(Environment&)> change) const
 {
-    return make(EnvironmentNode{std::move(change), *this});
+    return viewOf(EnvironmentNode{std::move(change), *this});
 }
 
 View View::font(const Font& font) const
@@ -111,38 +106,38 @@ View View::padding(double length) const
 
 View View::padding(const EdgeInsets& insets) const
 {
-    return make(PaddingNode{insets, *this});
+    return viewOf(PaddingNode{insets, *this});
 }
 
 View View::frame(std::optional<double> width, std::optional<double> height,
                  Alignment alignment) const
 {
-    return make(FixedFrameNode{width, height, alignment, *this});
+    return viewOf(FixedFrameNode{width, height, alignment, *this});
 }
 
 View View::frame(const FlexibleFrame& limits, Alignment alignment) const
 {
-    return make(FlexibleFrameNode{limits, alignment, *this});
+    return viewOf(FlexibleFrameNode{limits, alignment, *this});
 }
 
 View View::rotationEffect(Angle angle) const
 {
-    return make(RotationNode{angle, *this});
+    return viewOf(RotationNode{angle, *this});
 }
 
 View View::accessibilityLabel(std::string label) const
 {
-    return make(AccessibilityLabelNode{std::move(label), *this});
+    return viewOf(AccessibilityLabelNode{std::move(label), *this});
 }
 
 View View::containerBackground(ContainerBackgroundPlacement, Alignment, Color color) const
 {
-    return make(ContainerBackgroundNode{color, *this});
+    return viewOf(ContainerBackgroundNode{color, *this});
 }
 
 View View::widgetURL(std::string url) const
 {
-    return make(WidgetURLNode{std::move(url), *this});
+    return viewOf(WidgetURLNode{std::move(url), *this});
 }
 
 } // namespace tavrin::ui

@@ -121,4 +121,10 @@ struct ViewNode {
         value;
 };
 
+// A view holding one node of the tree.
+template <typename Node> View viewOf(Node node)
+{
+    return View(std::make_shared<const ViewNode>(ViewNode{std::move(node)}));
+}
+
 } // namespace tavrin::ui
