@@ -10,8 +10,10 @@
 #include "platform/ui/views/view_key.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
