@@ -60,6 +60,11 @@ class Compositor:
             "XDG_STATE_HOME": os.path.join(self.home, "state"), "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
             "LANGUAGE": "en", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
         }
+        # A sanitizer build's options hold for the unprivileged user's runs too,
+        # with any suppressions file copied where that user can read it.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if os.environ.get(name):
+                self.environment[name] = self.readable_options(os.environ[name])
         config = os.path.join(self.work, "sway.conf")
         with open(config, "w") as file:
             file.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]} position 0 0 scale 1\n"
@@ -98,6 +103,18 @@ class Compositor:
         result = self.run("grim", "-g", f"{x},{y} {width}x{height}", path)
         e2e.check(result.returncode == 0, f"grim failed: {result.stderr}")
         return e2e.read_png(path)
+
+    def readable_options(self, options):
+        parts = []
+        for part in options.split(":"):
+            key, _, value = part.partition("=")
+            if key == "suppressions" and value:
+                copy = os.path.join(self.work, os.path.basename(value))
+                shutil.copyfile(value, copy)
+                os.chmod(copy, 0o644)
+                part = f"{key}={copy}"
+            parts.append(part)
+        return ":".join(parts)
 
     def close(self):
         e2e.stop_processes(self.processes)
