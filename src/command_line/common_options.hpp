@@ -14,7 +14,7 @@ namespace tavrin::cli {
 // An option whose value is read into a type: how to read it, and what it must
 // be, for the usage error that names it.
 template <class Value> struct ValuedOption {
-    OptionSpec spec;
+    OptionSpec syntax; // its name, and that it takes a value
     std::optional<Value> (*read)(std::string_view text);
     std::string_view expected; // "small, medium or large"
 };
@@ -61,12 +61,12 @@ template <class Value>
 std::optional<UsageError> readOption(const ParsedArguments& arguments,
                                      const ValuedOption<Value>& option, Value& value)
 {
-    auto text = arguments.value(option.spec.name);
+    auto text = arguments.value(option.syntax.name);
     if (!text)
         return std::nullopt;
     auto read = option.read(*text);
     if (!read)
-        return UsageError{std::string(option.spec.name) + " \"" + *text + "\" is not " +
+        return UsageError{std::string(option.syntax.name) + " \"" + *text + "\" is not " +
                           std::string(option.expected)};
     value = *read;
     return std::nullopt;

@@ -15,7 +15,7 @@ namespace tavrin::cli {
 
 namespace {
 
-constexpr OptionSpec galleryOptions[] = {outOption, scaleOption.spec};
+constexpr OptionSpec galleryOptions[] = {outOption, scaleOption.syntax};
 
 // Sharp on the high-density screens a gallery is mostly looked at on.
 constexpr double defaultScale = 2;

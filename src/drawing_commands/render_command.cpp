@@ -14,8 +14,10 @@ namespace {
 
 constexpr OptionSpec formatOption{"--format", true};
 constexpr OptionSpec renderCommandOptions[] = {
-    familyOption.spec,  appearanceOption.spec, sizeOption.spec,  containerOption, nowOption.spec,
-    requestOption.spec, previewOption,         scaleOption.spec, formatOption,    outOption,
+    familyOption.syntax, appearanceOption.syntax, sizeOption.syntax,
+    containerOption,     nowOption.syntax,        requestOption.syntax,
+    previewOption,       scaleOption.syntax,      formatOption,
+    outOption,
 };
 
 std::optional<ui::ImageFormat> formatFor(const ParsedArguments& arguments, std::string_view out)

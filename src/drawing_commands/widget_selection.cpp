@@ -41,7 +41,7 @@ std::optional<ui::Size> sizeNamed(std::string_view text)
 std::variant<WidgetSelection, UsageError> readSelection(const ParsedArguments& arguments)
 {
     WidgetSelection selection;
-    if (!arguments.value(familyOption.spec.name))
+    if (!arguments.value(familyOption.syntax.name))
         return UsageError{"--family is required: small, medium or large"};
     if (auto error = readOption(arguments, familyOption, selection.family))
         return *error;

@@ -24,8 +24,8 @@ inline constexpr ValuedOption<ui::Size> sizeOption{
 // "--family small|medium|large [--appearance light|dark] [--size WxH]
 // [--container DIR] [--now DATE] [--request R] [--preview]".
 inline constexpr OptionSpec selectionOptions[] = {
-    familyOption.spec, appearanceOption.spec, sizeOption.spec, containerOption,
-    nowOption.spec,    requestOption.spec,    previewOption,
+    familyOption.syntax, appearanceOption.syntax, sizeOption.syntax, containerOption,
+    nowOption.syntax,    requestOption.syntax,    previewOption,
 };
 
 // Which widget the drawing commands show, and what the host would ask its

@@ -14,8 +14,8 @@ namespace {
 
 constexpr OptionSpec timelineOptions[] = {
     containerOption,
-    nowOption.spec,
-    requestOption.spec,
+    nowOption.syntax,
+    requestOption.syntax,
     previewOption,
 };
 

@@ -50,7 +50,7 @@ std::optional<ScreenPoint> positionNamed(std::string_view text)
 }
 
 constexpr ValuedOption<std::optional<Appearance>> hostAppearanceOption{
-    appearanceOption.spec, hostAppearanceNamed, "auto, light or dark"};
+    appearanceOption.syntax, hostAppearanceNamed, "auto, light or dark"};
 constexpr ValuedOption<std::optional<ScreenPoint>> positionOption{
     {"--position", true},
     [](std::string_view text) -> std::optional<std::optional<ScreenPoint>> {
@@ -62,8 +62,10 @@ constexpr ValuedOption<std::optional<ScreenPoint>> positionOption{
 constexpr OptionSpec noWatchOption{"--no-watch", false};
 constexpr OptionSpec traceOption{"--trace", false};
 constexpr OptionSpec hostOptions[] = {
-    familyOption.spec, hostAppearanceOption.spec, scaleOption.spec, containerOption, noWatchOption,
-    traceOption,       positionOption.spec,
+    familyOption.syntax,   hostAppearanceOption.syntax,
+    scaleOption.syntax,    containerOption,
+    noWatchOption,         traceOption,
+    positionOption.syntax,
 };
 
 int runHost(const ParsedArguments& arguments)
