@@ -2,6 +2,7 @@
 
 #include "command_line/common_options.hpp"
 #include "command_line/reporting.hpp"
+#include "intent/toggle_habit_intent.hpp"
 #include "platform/widgetkit/widget_center.hpp"
 #include "storage/snapshot_publisher.hpp"
 
@@ -15,8 +16,6 @@ namespace {
 constexpr OptionSpec noReloadOption{"--no-reload", false};
 constexpr OptionSpec publishOptions[] = {containerOption, noReloadOption};
 constexpr std::string_view standardInputOperand = "-";
-// The kind the widget registers under, which its own presses reload too.
-constexpr std::string_view widgetKind = "TavrinWidget";
 
 int exitStatusFor(PublishFailure::Kind kind)
 {

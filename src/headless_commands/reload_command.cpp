@@ -2,6 +2,7 @@
 
 #include "command_line/common_options.hpp"
 #include "command_line/reporting.hpp"
+#include "intent/toggle_habit_intent.hpp"
 #include "platform/widgetkit/reload_signal_emitter.hpp"
 
 #include <fmt/format.h>
@@ -12,12 +13,11 @@ namespace {
 
 constexpr OptionSpec kindOption{"--kind", true};
 constexpr OptionSpec reloadOptions[] = {kindOption};
-constexpr std::string_view defaultKind = "TavrinWidget";
 
 int runReload(const ParsedArguments& arguments)
 {
 
-    const std::string kind = arguments.value(kindOption.name).value_or(std::string(defaultKind));
+    const std::string kind = arguments.value(kindOption.name).value_or(std::string(widgetKind));
     const auto outcome = emitReloadSignal(kind);
     // Nobody listening is an ordinary answer for a caller that fires and
     // forgets, and without a session bus nobody can listen.

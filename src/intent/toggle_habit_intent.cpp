@@ -9,9 +9,6 @@ namespace tavrin {
 
 namespace {
 
-// The kind the widget is registered under.
-constexpr std::string_view widgetKind = "TavrinWidget";
-
 IntentParameter<std::string> habitParameter()
 {
     return IntentParameter<std::string>{{"widget.intent.parameter.habit"}};
