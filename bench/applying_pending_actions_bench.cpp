@@ -1,5 +1,5 @@
+#include "core/timeline/applying_pending_actions.hpp"
 #include "figure.hpp"
-#include "timeline/applying_pending_actions.hpp"
 
 #include <ctime>
 #include <random>

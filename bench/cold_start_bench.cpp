@@ -3,7 +3,7 @@
 // with Pango and writes the PNG the same way, run alternately.
 
 #include "figure.hpp"
-#include "platform/ui/export/png_encoder.hpp"
+#include "toolkit/export/png_encoder.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -2,18 +2,18 @@
 // widget's own views: the whole frame, painting and PNG encoding, each held to
 // its floor measured in the same iterations.
 
+#include "core/model/widget_snapshot_coding.hpp"
+#include "core/strings/widget_strings.hpp"
+#include "face/layouts/tavrin_widget_view.hpp"
+#include "face/widget/static_configuration.hpp"
+#include "face/widget/tavrin_widget.hpp"
 #include "figure.hpp"
 #include "frame_replay.hpp"
 #include "frame_stages.hpp"
-#include "model/widget_snapshot_coding.hpp"
-#include "platform/intl/number_format.hpp"
-#include "platform/ui/export/inspect.hpp"
-#include "platform/ui/export/png_encoder.hpp"
-#include "platform/ui/export/render.hpp"
-#include "strings/widget_strings.hpp"
-#include "views/tavrin_widget_view.hpp"
-#include "widget/static_configuration.hpp"
-#include "widget/tavrin_widget.hpp"
+#include "toolkit/export/inspect.hpp"
+#include "toolkit/export/png_encoder.hpp"
+#include "toolkit/export/render.hpp"
+#include "toolkit/intl/number_format.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "frame_replay.hpp"
 
-#include "platform/ui/paint/shape_path.hpp"
-#include "platform/ui/text/font_catalog.hpp"
+#include "toolkit/paint/shape_path.hpp"
+#include "toolkit/text/font_catalog.hpp"
 
 #include <pango/pangocairo.h>
 

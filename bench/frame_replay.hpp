@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/foundation/color.hpp"
-#include "platform/ui/layout/layout.hpp"
+#include "core/foundation/color.hpp"
+#include "toolkit/layout/layout.hpp"
 
 #include <cairo.h>
 

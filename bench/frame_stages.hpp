@@ -6,9 +6,9 @@
 
 #include "figure.hpp"
 #include "frame_replay.hpp"
-#include "platform/ui/export/render.hpp"
-#include "platform/ui/layout/layout.hpp"
-#include "platform/ui/text/pango_text_measurer.hpp"
+#include "toolkit/export/render.hpp"
+#include "toolkit/layout/layout.hpp"
+#include "toolkit/text/pango_text_measurer.hpp"
 
 #include <chrono>
 #include <vector>

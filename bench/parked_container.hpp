@@ -4,10 +4,10 @@
 // habits of every kind and state, and `presses` parked presses on them for
 // its day, written as the widget writes them. Removed at exit.
 
-#include "model/pending_widget_action_coding.hpp"
-#include "model/widget_snapshot_coding.hpp"
-#include "storage/pending_action_queue.hpp"
-#include "storage/snapshot_loader.hpp"
+#include "core/model/pending_widget_action_coding.hpp"
+#include "core/model/widget_snapshot_coding.hpp"
+#include "core/storage/pending_action_queue.hpp"
+#include "core/storage/snapshot_loader.hpp"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,5 +1,5 @@
+#include "core/storage/pending_action_queue.hpp"
 #include "parked_container.hpp"
-#include "storage/pending_action_queue.hpp"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

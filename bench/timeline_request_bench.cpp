@@ -1,6 +1,6 @@
+#include "core/timeline/tavrin_widget_provider.hpp"
 #include "figure.hpp"
 #include "parked_container.hpp"
-#include "timeline/tavrin_widget_provider.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "fuzz/properties.hpp"
 
-#include "platform/foundation/date.hpp"
+#include "core/foundation/date.hpp"
 
 #include <cstdint>
 #include <ctime>

@@ -1,6 +1,6 @@
 #include "fuzz/properties.hpp"
 
-#include "strings/widget_strings.hpp"
+#include "core/strings/widget_strings.hpp"
 
 #include <array>
 #include <cstdint>

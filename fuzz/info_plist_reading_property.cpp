@@ -1,7 +1,7 @@
 #include "fuzz/properties.hpp"
 
-#include "platform/foundation/file_manager.hpp"
-#include "storage/app_group.hpp"
+#include "core/foundation/file_manager.hpp"
+#include "core/storage/app_group.hpp"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "fuzz/properties.hpp"
 
-#include "model/pending_widget_action_coding.hpp"
+#include "core/model/pending_widget_action_coding.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "fuzz/properties.hpp"
 
-#include "model/widget_snapshot_coding.hpp"
+#include "core/model/widget_snapshot_coding.hpp"
 
 #include <nlohmann/json.hpp>
 

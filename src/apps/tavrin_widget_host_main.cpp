@@ -1,7 +1,7 @@
 // tavrin-widget-host: the live widget on the desktop, run by tavrin-widget
 // with the arguments it was given ("tavrin-widget-host host [ARGUMENTS]").
 
-#include "command_line/dispatch.hpp"
+#include "cli/framework/dispatch.hpp"
 #include "host/host_command.hpp"
 
 #include <algorithm>

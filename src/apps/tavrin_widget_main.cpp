@@ -1,16 +1,16 @@
 // tavrin-widget: the headless commands, and the door to the ones that draw and
 // to the live widget, which run in the bundle's other programs.
 
-#include "command_line/dispatch.hpp"
-#include "headless_commands/check_command.hpp"
-#include "headless_commands/pending_command.hpp"
-#include "headless_commands/press_command.hpp"
-#include "headless_commands/publish_command.hpp"
-#include "headless_commands/reload_command.hpp"
-#include "headless_commands/timeline_command.hpp"
-#include "platform/widgetkit/reload_signal_emitter.hpp"
-#include "platform/widgetkit/widget_center.hpp"
-#include "storage/app_group.hpp"
+#include "cli/framework/dispatch.hpp"
+#include "cli/headless_commands/check_command.hpp"
+#include "cli/headless_commands/pending_command.hpp"
+#include "cli/headless_commands/press_command.hpp"
+#include "cli/headless_commands/publish_command.hpp"
+#include "cli/headless_commands/reload_command.hpp"
+#include "cli/headless_commands/timeline_command.hpp"
+#include "core/storage/app_group.hpp"
+#include "core/widgetkit/reload_signal_emitter.hpp"
+#include "core/widgetkit/widget_center.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>

@@ -1,10 +1,10 @@
 // tavrin-widget-ui: the commands that draw, run by tavrin-widget with the
 // arguments it was given ("tavrin-widget-ui COMMAND [ARGUMENTS]").
 
-#include "command_line/dispatch.hpp"
-#include "drawing_commands/gallery_command.hpp"
-#include "drawing_commands/inspect_command.hpp"
-#include "drawing_commands/render_command.hpp"
+#include "cli/drawing_commands/gallery_command.hpp"
+#include "cli/drawing_commands/inspect_command.hpp"
+#include "cli/drawing_commands/render_command.hpp"
+#include "cli/framework/dispatch.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "host/container_watcher.hpp"
 
-#include "storage/pending_action_queue.hpp"
-#include "storage/snapshot_loader.hpp"
+#include "core/storage/pending_action_queue.hpp"
+#include "core/storage/snapshot_loader.hpp"
 
 #include <gio/gio.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/appintents/button_action.hpp"
-#include "platform/ui/hit_testing/hit_test.hpp"
+#include "core/appintents/button_action.hpp"
+#include "toolkit/hit_testing/hit_test.hpp"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 #include "host/control_description.hpp"
 
-#include "strings/widget_strings.hpp"
+#include "core/strings/widget_strings.hpp"
 
 #include <array>
 #include <variant>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/widget_snapshot.hpp"
-#include "platform/appintents/button_action.hpp"
+#include "core/appintents/button_action.hpp"
+#include "core/model/widget_snapshot.hpp"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "host/focus_ring.hpp"
 
-#include "platform/ui/paint/shape_path.hpp"
-#include "platform/ui/views/shape.hpp"
+#include "toolkit/paint/shape_path.hpp"
+#include "toolkit/views/shape.hpp"
 
 namespace tavrin::host {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/views/geometry.hpp"
+#include "toolkit/views/geometry.hpp"
 
 #include <cairo.h>
 

@@ -1,10 +1,10 @@
 #include "host/host_command.hpp"
 
-#include "command_line/common_options.hpp"
-#include "command_line/reporting.hpp"
+#include "cli/framework/common_options.hpp"
+#include "cli/framework/reporting.hpp"
+#include "face/widget/tavrin_widget_bundle.hpp"
 #include "host/remembered_places.hpp"
 #include "host/widget_host.hpp"
-#include "widget/tavrin_widget_bundle.hpp"
 
 #include <gtk/gtk.h>
 

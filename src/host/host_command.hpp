@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command_line/command.hpp"
+#include "cli/framework/command.hpp"
 
 namespace tavrin::host {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/color.hpp"
+#include "core/foundation/color.hpp"
 
 #include <cstdint>
 #include <optional>

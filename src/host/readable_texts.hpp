@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/layout/layout.hpp"
+#include "toolkit/layout/layout.hpp"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "host/reload_signal_subscriber.hpp"
 
-#include "platform/widgetkit/reload_signal.hpp"
+#include "core/widgetkit/reload_signal.hpp"
 
 #include <gio/gio.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "host/remembered_places.hpp"
 
-#include "platform/foundation/file_writing.hpp"
+#include "core/foundation/file_writing.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/widgetkit/widget_family.hpp"
 #include "host/widget_surface.hpp"
-#include "platform/widgetkit/widget_family.hpp"
 
 #include <filesystem>
 #include <optional>

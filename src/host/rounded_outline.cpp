@@ -1,7 +1,7 @@
 #include "host/rounded_outline.hpp"
 
-#include "platform/ui/paint/shape_path.hpp"
-#include "platform/ui/views/shape.hpp"
+#include "toolkit/paint/shape_path.hpp"
+#include "toolkit/views/shape.hpp"
 
 #include <gdk/gdk.h>
 

@@ -1,6 +1,6 @@
 #include "host/single_instance.hpp"
 
-#include "platform/widgetkit/reload_signal.hpp"
+#include "core/widgetkit/reload_signal.hpp"
 
 #include <gio/gio.h>
 

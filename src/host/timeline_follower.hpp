@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/tavrin_widget_entry.hpp"
-#include "platform/foundation/date.hpp"
-#include "platform/widgetkit/timeline_provider.hpp"
+#include "core/foundation/date.hpp"
+#include "core/model/tavrin_widget_entry.hpp"
+#include "core/widgetkit/timeline_provider.hpp"
 
 #include <chrono>
 #include <functional>

@@ -1,5 +1,9 @@
 #include "host/widget_host.hpp"
 
+#include "core/intent/intent_runner.hpp"
+#include "core/storage/app_group.hpp"
+#include "core/widgetkit/widget_center.hpp"
+#include "face/layouts/tavrin_widget_view.hpp"
 #include "host/click_trace.hpp"
 #include "host/container_watcher.hpp"
 #include "host/control_description.hpp"
@@ -11,12 +15,8 @@
 #include "host/timeline_follower.hpp"
 #include "host/widget_menu.hpp"
 #include "host/widget_window.hpp"
-#include "intent/intent_runner.hpp"
-#include "platform/ui/layout/layout.hpp"
-#include "platform/ui/text/pango_text_measurer.hpp"
-#include "platform/widgetkit/widget_center.hpp"
-#include "storage/app_group.hpp"
-#include "views/tavrin_widget_view.hpp"
+#include "toolkit/layout/layout.hpp"
+#include "toolkit/text/pango_text_measurer.hpp"
 
 #include <gio/gio.h>
 #include <glib-unix.h>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/foundation/color.hpp"
+#include "core/foundation/file_manager.hpp"
+#include "core/widgetkit/widget_family.hpp"
+#include "face/widget/tavrin_widget.hpp"
 #include "host/widget_surface.hpp"
-#include "platform/foundation/color.hpp"
-#include "platform/foundation/file_manager.hpp"
-#include "platform/widgetkit/widget_family.hpp"
-#include "widget/tavrin_widget.hpp"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "host/widget_menu.hpp"
 
-#include "strings/widget_strings.hpp"
+#include "core/strings/widget_strings.hpp"
 
 #include <gtk/gtk.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgetkit/widget_family.hpp"
+#include "core/widgetkit/widget_family.hpp"
 
 #include <functional>
 

@@ -2,10 +2,10 @@
 
 #include "host/focus_ring.hpp"
 #include "host/readable_texts.hpp"
-#include "platform/ui/export/render.hpp"
-#include "platform/ui/hit_testing/hit_test.hpp"
-#include "platform/ui/paint/shape_path.hpp"
-#include "platform/ui/views/shape.hpp"
+#include "toolkit/export/render.hpp"
+#include "toolkit/hit_testing/hit_test.hpp"
+#include "toolkit/paint/shape_path.hpp"
+#include "toolkit/views/shape.hpp"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/foundation/color.hpp"
 #include "host/control_buttons.hpp"
 #include "host/widget_surface.hpp"
-#include "platform/foundation/color.hpp"
-#include "platform/ui/layout/layout.hpp"
+#include "toolkit/layout/layout.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "platform/foundation/file_reading.hpp"
-#include "platform/foundation/temporary_directory.hpp"
+#include "core/foundation/file_reading.hpp"
+#include "core/foundation/temporary_directory.hpp"
 #include "support/process_result.hpp"
 
 #include <filesystem>

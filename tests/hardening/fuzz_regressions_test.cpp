@@ -1,6 +1,6 @@
 #include "fuzz/properties.hpp"
 
-#include "platform/foundation/file_reading.hpp"
+#include "core/foundation/file_reading.hpp"
 
 #include <gtest/gtest.h>
 

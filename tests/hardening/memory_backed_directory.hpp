@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/foundation/scoped_environment_variable.hpp"
-#include "platform/foundation/temporary_directory.hpp"
+#include "core/foundation/scoped_environment_variable.hpp"
+#include "core/foundation/temporary_directory.hpp"
 
 #include <filesystem>
 #include <memory>

@@ -1,12 +1,12 @@
+#include "core/foundation/file_reading.hpp"
+#include "core/intent/toggle_habit_intent.hpp"
+#include "core/model/pending_widget_action_coding.hpp"
+#include "core/storage/pending_action_queue.hpp"
+#include "core/timeline/tavrin_widget_provider.hpp"
+#include "face/widget/tavrin_widget.hpp"
 #include "hardening/hang_guard.hpp"
 #include "hardening/memory_backed_directory.hpp"
-#include "intent/toggle_habit_intent.hpp"
-#include "model/pending_widget_action_coding.hpp"
-#include "platform/foundation/file_reading.hpp"
-#include "platform/ui/export/render.hpp"
-#include "storage/pending_action_queue.hpp"
-#include "timeline/tavrin_widget_provider.hpp"
-#include "widget/tavrin_widget.hpp"
+#include "toolkit/export/render.hpp"
 
 #include <gtest/gtest.h>
 

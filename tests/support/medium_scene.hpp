@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/ui/views/button.hpp"
-#include "platform/ui/views/image.hpp"
-#include "platform/ui/views/lists.hpp"
-#include "platform/ui/views/shape.hpp"
-#include "platform/ui/views/spacer.hpp"
-#include "platform/ui/views/stacks.hpp"
-#include "platform/ui/views/text.hpp"
-#include "platform/ui/views/view.hpp"
+#include "toolkit/views/button.hpp"
+#include "toolkit/views/image.hpp"
+#include "toolkit/views/lists.hpp"
+#include "toolkit/views/shape.hpp"
+#include "toolkit/views/spacer.hpp"
+#include "toolkit/views/stacks.hpp"
+#include "toolkit/views/text.hpp"
+#include "toolkit/views/view.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/widget_snapshot_coding.hpp"
-#include "platform/foundation/date.hpp"
-#include "platform/foundation/temporary_directory.hpp"
+#include "core/foundation/date.hpp"
+#include "core/foundation/temporary_directory.hpp"
+#include "core/model/widget_snapshot_coding.hpp"
 #include "support/process_result.hpp"
 
 #include <gtest/gtest.h>

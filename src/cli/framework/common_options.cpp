@@ -1,0 +1,72 @@
+#include "cli/framework/common_options.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace tavrin::cli {
+
+namespace {
+
+constexpr double smallestScale = 0.25;
+constexpr double largestScale = 8;
+
+} // namespace
+
+std::optional<WidgetFamily> familyNamed(std::string_view name)
+{
+    auto found = std::ranges::find(familyNames, name, &FamilyName::name);
+    if (found == std::end(familyNames))
+        return std::nullopt;
+    return found->family;
+}
+
+std::string_view nameOf(WidgetFamily family)
+{
+    auto found = std::ranges::find(familyNames, family, &FamilyName::family);
+    return found == std::end(familyNames) ? std::string_view() : found->name;
+}
+
+std::optional<Appearance> appearanceNamed(std::string_view name)
+{
+    if (name == "light")
+        return Appearance::light;
+    if (name == "dark")
+        return Appearance::dark;
+    return std::nullopt;
+}
+
+std::optional<double> scaleNamed(std::string_view text)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || value < smallestScale || value > largestScale)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Date> dateNamed(std::string_view text)
+{
+    return parseInternetDate(text);
+}
+
+std::optional<ProviderRequest> requestNamed(std::string_view name)
+{
+    if (name == "timeline")
+        return ProviderRequest::timeline;
+    if (name == "snapshot")
+        return ProviderRequest::snapshot;
+    if (name == "placeholder")
+        return ProviderRequest::placeholder;
+    return std::nullopt;
+}
+
+FileManager fileManagerFor(const ParsedArguments& arguments)
+{
+    if (auto container = arguments.value(containerOption.name))
+        return FileManager::withContainer(*container);
+    return FileManager::defaultManager();
+}
+
+} // namespace tavrin::cli

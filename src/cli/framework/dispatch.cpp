@@ -1,0 +1,89 @@
+#include "cli/framework/dispatch.hpp"
+
+#include "cli/framework/reporting.hpp"
+#include "core/foundation/bundle.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fmt/format.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tavrin::cli {
+
+namespace {
+
+std::filesystem::path programPath(Program program)
+{
+    const auto root = Bundle::main().bundlePath();
+    switch (program) {
+    case Program::headless:
+        return root / "bin" / "tavrin-widget";
+    case Program::drawing:
+        return root / "libexec" / "tavrin-widget-ui";
+    case Program::desktopHost:
+        return root / "libexec" / "tavrin-widget-host";
+    }
+    return {};
+}
+
+// Returns only on failure.
+int forwardTo(Program program, std::span<const std::string> arguments)
+{
+    const auto path = programPath(program);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), argv.data());
+    fmt::print(stderr, "tavrin-widget: cannot run {}: {}\n", path.string(), std::strerror(errno));
+    return exitUsage;
+}
+
+int reportUnknownCommand(std::string_view name)
+{
+    fmt::print(
+        stderr,
+        "tavrin-widget: unknown command \"{}\"\nRun 'tavrin-widget --help' for the commands.\n",
+        name);
+    return exitUsage;
+}
+
+} // namespace
+
+int runCommand(const Command& command, std::span<const std::string> arguments)
+{
+    if (asksForHelp(arguments)) {
+        printHelp(command);
+        return exitSuccess;
+    }
+    auto parsed = parseArguments(arguments, command.options);
+    if (auto* error = std::get_if<UsageError>(&parsed))
+        return reportUsageError(command, error->message);
+    const auto& values = std::get<ParsedArguments>(parsed);
+    if (values.operands.size() > command.maxOperands)
+        return reportUsageError(command, fmt::format("unexpected argument \"{}\"",
+                                                     values.operands[command.maxOperands]));
+    return command.run(values);
+}
+
+int dispatch(Program self, std::span<const Command* const> commands,
+             std::span<const std::string> arguments)
+{
+    if (arguments.empty())
+        return reportUnknownCommand("");
+    const std::string& name = arguments.front();
+    const CommandListing* listing = findListing(name);
+    if (!listing)
+        return reportUnknownCommand(name);
+    if (listing->program != self)
+        return forwardTo(listing->program, arguments);
+    auto command = std::ranges::find(commands, name, &Command::name);
+    if (command == commands.end())
+        return reportUnknownCommand(name);
+    return runCommand(**command, arguments.subspan(1));
+}
+
+} // namespace tavrin::cli

@@ -1,0 +1,95 @@
+#include "cli/headless_commands/check_command.hpp"
+
+#include "cli/framework/common_options.hpp"
+#include "cli/framework/reporting.hpp"
+#include "core/foundation/file_reading.hpp"
+#include "core/model/widget_snapshot_coding.hpp"
+#include "core/storage/app_group.hpp"
+#include "core/storage/snapshot_loader.hpp"
+
+#include <fmt/format.h>
+
+namespace tavrin::cli {
+
+namespace {
+
+constexpr OptionSpec checkOptions[] = {containerOption};
+
+std::string counted(std::size_t count, std::string_view singular, std::string_view plural)
+{
+    return fmt::format("{} {}", count, count == 1 ? singular : plural);
+}
+
+// The file to check: FILE when given, else the snapshot in the container.
+std::optional<std::filesystem::path> snapshotPath(const ParsedArguments& arguments)
+{
+    if (!arguments.operands.empty())
+        return std::filesystem::path(arguments.operands.front());
+    auto container = fileManagerFor(arguments).containerURL(appGroupIdentifier());
+    if (!container) {
+        if (auto directory = arguments.value(containerOption.name))
+            reportError(checkCommand(),
+                        fmt::format("the container {} is not a directory", *directory));
+        else
+            reportError(checkCommand(), fmt::format("no shared container for the app group \"{}\"",
+                                                    appGroupIdentifier()));
+        return std::nullopt;
+    }
+    return *container / snapshotFileName;
+}
+
+int runCheck(const ParsedArguments& arguments)
+{
+    if (arguments.operands.size() > 1)
+        return reportUsageError(checkCommand(), "more than one file given");
+
+    auto path = snapshotPath(arguments);
+    if (!path)
+        return exitUsage;
+    auto contents = readRegularFileOrError(*path);
+    if (auto* error = std::get_if<PlatformError>(&contents)) {
+        reportError(checkCommand(),
+                    fmt::format("cannot read {}: {}", path->string(), error->description));
+        return exitUsage;
+    }
+
+    auto result = decodeWidgetSnapshotReportingFailure(std::get<std::string>(contents));
+    if (auto* failure = std::get_if<DecodingFailure>(&result)) {
+        fmt::print(stderr, "{}\n", describe(*failure));
+        return exitFailure;
+    }
+    auto& snapshot = std::get<WidgetSnapshot>(result);
+    fmt::print("day {}, validUntil {}, {}, {}\n", snapshot.day,
+               formatInternetDate(snapshot.validUntil),
+               counted(snapshot.habits.size(), "habit", "habits"),
+               counted(snapshot.week.size(), "week day", "week days"));
+    return exitSuccess;
+}
+
+} // namespace
+
+const Command& checkCommand()
+{
+    static const Command command{
+        "check",
+        "check [--container DIR] [FILE]",
+        "Decodes FILE, or without it the \"widget-snapshot.json\" of the shared container, with "
+        "the\n"
+        "widget's own decoder. On success prints the day, validUntil and the numbers of habits "
+        "and\n"
+        "week days; otherwise prints the first offending place as a JSON path and the reason, such "
+        "as\n"
+        "  $.habits[2].lastSeven: missing key\n\n"
+        "Options:\n"
+        "  --container DIR  use DIR as the shared container instead of the app group's\n"
+        "  --help           show this help\n\n"
+        "Exit status: 0 when the file decodes, 1 when it does not, 2 for a usage error, a missing\n"
+        "container or a file that cannot be read.\n",
+        checkOptions,
+        anyNumberOfOperands,
+        &runCheck,
+    };
+    return command;
+}
+
+} // namespace tavrin::cli

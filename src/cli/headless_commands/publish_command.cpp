@@ -1,0 +1,96 @@
+#include "cli/headless_commands/publish_command.hpp"
+
+#include "cli/framework/common_options.hpp"
+#include "cli/framework/reporting.hpp"
+#include "core/intent/toggle_habit_intent.hpp"
+#include "core/storage/snapshot_publisher.hpp"
+#include "core/widgetkit/widget_center.hpp"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+namespace tavrin::cli {
+
+namespace {
+
+constexpr OptionSpec noReloadOption{"--no-reload", false};
+constexpr OptionSpec publishOptions[] = {containerOption, noReloadOption};
+constexpr std::string_view standardInputOperand = "-";
+
+int exitStatusFor(PublishFailure::Kind kind)
+{
+    switch (kind) {
+    case PublishFailure::Kind::notASnapshot:
+    case PublishFailure::Kind::writeFailed:
+        return exitFailure;
+    case PublishFailure::Kind::unreadableDocument:
+    case PublishFailure::Kind::unusableContainer:
+        return exitUsage;
+    }
+    return exitFailure;
+}
+
+int runPublish(const ParsedArguments& arguments)
+{
+    if (arguments.operands.size() != 1)
+        return reportUsageError(publishCommand(), arguments.operands.empty()
+                                                      ? "no file given (\"-\" reads standard input)"
+                                                      : "more than one file given");
+
+    const std::string& source = arguments.operands.front();
+    auto document = source == standardInputOperand ? readSnapshotDocument(STDIN_FILENO)
+                                                   : readSnapshotDocument(source);
+    std::optional<PublishFailure> failure;
+    if (auto* refusal = std::get_if<PublishFailure>(&document))
+        failure = *refusal;
+    else
+        failure = publishSnapshot(fileManagerFor(arguments), std::get<std::string>(document));
+    if (failure) {
+        // A document the decoder refuses is told exactly as `check` tells it.
+        if (failure->kind == PublishFailure::Kind::notASnapshot)
+            fmt::print(stderr, "{}\n", failure->description);
+        else
+            reportError(publishCommand(), failure->description);
+        return exitStatusFor(failure->kind);
+    }
+    if (!arguments.has(noReloadOption.name))
+        WidgetCenter::shared().reloadTimelines(widgetKind);
+    return exitSuccess;
+}
+
+} // namespace
+
+const Command& publishCommand()
+{
+    static const Command command{
+        "publish",
+        "publish [--container DIR] [--no-reload] FILE|-",
+        "Decodes FILE, or standard input for \"-\", with the widget's own decoder. When it "
+        "decodes,\n"
+        "writes its bytes unchanged (keys of the application's own survive) as\n"
+        "\"widget-snapshot.json\" in the shared container: a temporary file, flushed, renamed "
+        "over\n"
+        "the old one and the directory flushed, so the widget reads the old snapshot or the whole\n"
+        "new one, also after a power cut. A missing container is created (mode 0700). Then asks\n"
+        "every widget host to reload, as `tavrin-widget reload` does. Prints nothing on success.\n"
+        "When the document does not decode, prints the same one line as `check` and writes "
+        "nothing.\n"
+        "A document larger than 16 MiB is refused.\n\n"
+        "Options:\n"
+        "  --container DIR  use DIR as the shared container instead of the app group's\n"
+        "  --no-reload      do not ask for a reload: for an application that removes the applied\n"
+        "                   presses next and then runs `tavrin-widget reload`, so that no widget\n"
+        "                   reads the new snapshot while the presses in it are still parked\n"
+        "  --help           show this help\n\n"
+        "Exit status: 0 when published, 1 when the document does not decode or cannot be "
+        "written,\n"
+        "2 for a usage error, a FILE that is not a readable regular file or is too large, or a\n"
+        "container that cannot be used. On any failure the old snapshot stays as it was.\n",
+        publishOptions,
+        anyNumberOfOperands,
+        &runPublish,
+    };
+    return command;
+}
+
+} // namespace tavrin::cli

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/foundation/platform_error.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tavrin {
+
+// Names of a directory's entries, kept in one buffer: a queue of thousands of
+// files is listed at every timeline request. Every name is followed by a NUL
+// in the buffer, so the data of a name is also a C string.
+class EntryNames {
+public:
+    void add(std::string_view name)
+    {
+        m_starts.push_back(m_text.size());
+        m_text.append(name);
+        m_text.push_back('\0');
+    }
+    std::size_t size() const { return m_starts.size(); }
+    std::string_view operator[](std::size_t index) const
+    {
+        std::size_t end = index + 1 < m_starts.size() ? m_starts[index + 1] : m_text.size();
+        return {m_text.data() + m_starts[index], end - m_starts[index] - 1};
+    }
+
+private:
+    std::string m_text; // every name followed by a NUL
+    std::vector<std::size_t> m_starts;
+};
+
+// An open directory: its entries are listed and its files read relative to it,
+// so a long listing does not resolve the directory's path once per file.
+class Directory {
+public:
+    static std::optional<Directory> open(const std::filesystem::path& path);
+    // For a caller that changes what is inside: a symbolic link as the last
+    // component is refused (ELOOP, or ENOTDIR for a link to a directory), since it
+    // could lead out of the place the caller means.
+    static std::variant<Directory, PlatformError> openForChanges(const std::filesystem::path& path);
+
+    Directory(Directory&& other) noexcept;
+    Directory& operator=(Directory&& other) noexcept;
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    ~Directory();
+
+    // The names of the entries, one level, in the platform's order; every name
+    // but "." and "..", those beginning with a dot included. None when the
+    // listing fails part way.
+    std::optional<EntryNames> entryNames() const;
+
+    // Reads the entry `name` whole into `contents` when it is a regular file
+    // (see file_reading).
+    std::optional<PlatformError> readRegularFile(const char* name, std::string& contents) const;
+
+    // Removes the entry `name`; a symbolic link is removed itself, never what
+    // it points to.
+    std::optional<PlatformError> removeFile(const char* name) const;
+
+    // Flushes the directory's entries, so that a removal survives a power cut.
+    std::optional<PlatformError> synchronize() const;
+
+private:
+    explicit Directory(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
+
+    int m_descriptor = -1;
+};
+
+} // namespace tavrin

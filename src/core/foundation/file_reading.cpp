@@ -1,0 +1,96 @@
+#include "core/foundation/file_reading.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrin {
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+std::optional<PlatformError> readOpenFile(int descriptor, std::string& contents)
+{
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
+        return platformError(errno);
+    if (S_ISDIR(status.st_mode))
+        return platformError(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return PlatformError{EINVAL, "Not a regular file"};
+
+    // The size is a hint, as the file may change while it is read. A read of a
+    // regular file comes back short only at its end, so one that stops short
+    // exactly at the size fstat gave has reached the end, and saves the call
+    // that would read nothing; otherwise read on until nothing comes.
+    auto expectedSize = static_cast<std::size_t>(status.st_size);
+    contents.resize(expectedSize + 1);
+    std::size_t length = 0;
+    for (;;) {
+        if (length == contents.size())
+            contents.resize(contents.size() * 2);
+        std::size_t requested = contents.size() - length;
+        ssize_t count = ::read(descriptor, contents.data() + length, requested);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return platformError(errno);
+        }
+        if (count == 0)
+            break;
+        length += static_cast<std::size_t>(count);
+        if (static_cast<std::size_t>(count) < requested && length == expectedSize)
+            break;
+    }
+    contents.resize(length);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PlatformError> readRegularFileAt(int directoryDescriptor, const char* name,
+                                               std::string& contents)
+{
+    Descriptor file{
+        ::openat(directoryDescriptor, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.get() < 0)
+        return platformError(errno);
+    return readOpenFile(file.get(), contents);
+}
+
+std::variant<std::string, PlatformError> readRegularFileOrError(const std::filesystem::path& path)
+{
+    std::string contents;
+    if (auto error = readRegularFileAt(AT_FDCWD, path.c_str(), contents))
+        return *error;
+    return contents;
+}
+
+std::optional<std::string> readRegularFile(const std::filesystem::path& path)
+{
+    auto result = readRegularFileOrError(path);
+    if (auto* contents = std::get_if<std::string>(&result))
+        return std::move(*contents);
+    return std::nullopt;
+}
+
+} // namespace tavrin

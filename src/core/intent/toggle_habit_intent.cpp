@@ -1,0 +1,93 @@
+#include "core/intent/toggle_habit_intent.hpp"
+
+#include "core/appintents/detached_task.hpp"
+#include "core/foundation/date.hpp"
+#include "core/model/pending_widget_action.hpp"
+#include "core/storage/widget_log.hpp"
+
+namespace tavrin {
+
+namespace {
+
+IntentParameter<std::string> habitParameter()
+{
+    return IntentParameter<std::string>{{"widget.intent.parameter.habit"}};
+}
+
+IntentParameter<std::int64_t> dayParameter()
+{
+    IntentParameterSettings<std::int64_t> settings;
+    settings.controlStyle = IntentParameterControlStyle::stepper;
+    return IntentParameter<std::int64_t>{{"widget.intent.parameter.day"}, settings};
+}
+
+} // namespace
+
+const LocalizedStringResource& ToggleHabitIntent::title()
+{
+    static const LocalizedStringResource resource{"widget.intent.toggle"};
+    return resource;
+}
+
+ToggleHabitIntent::Environment ToggleHabitIntent::Environment::standard()
+{
+    return Environment{PendingActionQueue(), widgetLog(), WidgetCenter::shared()};
+}
+
+ToggleHabitIntent::ToggleHabitIntent()
+    : habitID(habitParameter())
+    , day(dayParameter())
+{
+}
+
+ToggleHabitIntent::ToggleHabitIntent(const UUID& habit, std::int64_t dayNumber)
+    : ToggleHabitIntent()
+{
+    habitID.setWrappedValue(habit.uuidString());
+    day.setWrappedValue(dayNumber);
+}
+
+std::vector<std::pair<std::string, ButtonAction::ParameterValue>>
+ToggleHabitIntent::parameterValues() const
+{
+    std::vector<std::pair<std::string, ButtonAction::ParameterValue>> values;
+    if (auto text = habitID.wrappedValue())
+        values.emplace_back("habitID", *text);
+    if (auto number = day.wrappedValue())
+        values.emplace_back("day", *number);
+    return values;
+}
+
+std::future<IntentResult> ToggleHabitIntent::perform() const
+{
+    return perform(Environment::standard());
+}
+
+std::future<IntentResult> ToggleHabitIntent::perform(Environment environment) const
+{
+    return detachedTask(
+        [intent = *this, environment = std::move(environment)] { return intent.run(environment); });
+}
+
+IntentResult ToggleHabitIntent::run(const Environment& environment) const
+{
+    // The control always sets both values. Without either there is no press
+    // to park, and like a habit id that is no UUID it changes nothing at all.
+    std::optional<std::string> text = habitID.wrappedValue();
+    std::optional<std::int64_t> dayNumber = day.wrappedValue();
+    if (!text || !dayNumber)
+        return IntentResult::result();
+    std::optional<UUID> habit = UUID::parse(*text);
+    if (!habit)
+        return IntentResult::result();
+
+    PendingWidgetAction action{UUID::random(), *habit, *dayNumber,
+                               PendingWidgetAction::Kind::primary, currentDate()};
+    // A refused press is lost: the host is told nothing, only the log is.
+    if (auto parked = environment.queue.park(action); !parked.succeeded())
+        environment.log.error("Could not park a widget press: " + parked.failure->description);
+    environment.widgetCenter.reloadTimelines(widgetKind);
+    return IntentResult::result();
+}
+
+} // namespace tavrin

@@ -1,0 +1,130 @@
+#include "core/storage/pending_action_queue.hpp"
+
+#include "core/foundation/directory.hpp"
+#include "core/foundation/file_writing.hpp"
+#include "core/foundation/temporary_files.hpp"
+#include "core/model/pending_widget_action_coding.hpp"
+#include "core/storage/app_group.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+
+namespace tavrin {
+
+bool isQueueFileName(std::string_view name)
+{
+    constexpr std::string_view extension = ".json";
+    return name.size() > extension.size() && name.ends_with(extension);
+}
+
+namespace {
+
+// A parker is done with its temporary file within moments; one an hour old was
+// left by a parker killed before its rename.
+constexpr std::chrono::hours abandonedTemporaryAge{1};
+
+// Looking for abandoned temporary files lists the whole queue, which may hold
+// thousands of presses while the main application is away. So one park in
+// sixteen looks, chosen by the first byte of its fresh random id: a burst of
+// presses does not list the queue at every press, and an abandoned file still
+// goes within a few presses.
+constexpr std::uint8_t sweepingIdBelow = 256 / 16;
+
+bool sweeps(const PendingWidgetAction& action)
+{
+    return action.id.bytes()[0] < sweepingIdBelow;
+}
+
+// The names park gives its files: an id in upper case and ".json".
+bool isPressFileName(std::string_view name)
+{
+    constexpr std::string_view extension = ".json";
+    if (!name.ends_with(extension))
+        return false;
+    name.remove_suffix(extension.size());
+    const auto id = UUID::parse(name);
+    return id && id->uuidString() == name;
+}
+
+const Date& requestedAtOf(const PendingWidgetAction& action)
+{
+    return action.requestedAt;
+}
+const Date& requestedAtOf(const ParkedPress& press)
+{
+    return press.action.requestedAt;
+}
+
+// Every readable, decodable "*.json" file of the queue, made into a `Record`
+// by `makeRecord` from the decoded press and its file name, earliest
+// `requestedAt` first; equal times keep the listing order.
+template <typename Record, typename MakeRecord>
+std::vector<Record> readQueue(const FileManager& fileManager, MakeRecord makeRecord)
+{
+    auto container = fileManager.containerURL(appGroupIdentifier());
+    if (!container)
+        return {};
+    auto directory = Directory::open(*container / pendingActionsDirectoryName);
+    if (!directory)
+        return {};
+    auto names = directory->entryNames();
+    if (!names)
+        return {};
+
+    std::vector<Record> records;
+    records.reserve(names->size());
+    PendingWidgetActionDecoder decoder;
+    std::string contents;
+    for (std::size_t index = 0; index < names->size(); ++index) {
+        std::string_view name = (*names)[index];
+        if (!isQueueFileName(name) || directory->readRegularFile(name.data(), contents))
+            continue;
+        if (auto action = decoder.decode(contents))
+            records.push_back(makeRecord(std::move(*action), name));
+    }
+    std::stable_sort(records.begin(), records.end(), [](const auto& left, const auto& right) {
+        return requestedAtOf(left) < requestedAtOf(right);
+    });
+    return records;
+}
+
+} // namespace
+
+PendingActionQueue::PendingActionQueue(FileManager fileManager)
+    : m_fileManager(std::move(fileManager))
+{
+}
+
+ParkResult PendingActionQueue::park(const PendingWidgetAction& action) const
+{
+    auto container = m_fileManager.containerURL(appGroupIdentifier());
+    if (!container)
+        return {};
+    auto directory = *container / pendingActionsDirectoryName;
+    if (auto error = createDirectories(directory))
+        return {error};
+    if (sweeps(action))
+        removeStaleTemporaryFiles(directory, isPressFileName, abandonedTemporaryAge);
+    auto contents = encodePendingWidgetAction(action);
+    if (!contents)
+        return {PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"}};
+    return {writeFileAtomically(directory, action.id.uuidString() + ".json", *contents)};
+}
+
+std::vector<PendingWidgetAction> PendingActionQueue::pendingActions() const
+{
+    return readQueue<PendingWidgetAction>(
+        m_fileManager, [](PendingWidgetAction&& action, std::string_view) { return action; });
+}
+
+std::vector<ParkedPress> PendingActionQueue::parkedPresses() const
+{
+    return readQueue<ParkedPress>(m_fileManager,
+                                  [](PendingWidgetAction&& action, std::string_view name) {
+                                      return ParkedPress{action, std::string(name)};
+                                  });
+}
+
+} // namespace tavrin

@@ -1,0 +1,141 @@
+#include "face/layouts/large_widget_view.hpp"
+
+#include "core/palette/palette.hpp"
+#include "core/strings/widget_strings.hpp"
+#include "face/layouts/day_summary.hpp"
+#include "face/visuals/day_ring.hpp"
+#include "face/visuals/habit_line.hpp"
+#include "face/visuals/ring.hpp"
+#include "toolkit/views/lists.hpp"
+#include "toolkit/views/proposed_size.hpp"
+#include "toolkit/views/shape.hpp"
+#include "toolkit/views/spacer.hpp"
+#include "toolkit/views/stacks.hpp"
+#include "toolkit/views/text.hpp"
+
+#include <algorithm>
+#include <span>
+
+namespace tavrin {
+
+namespace {
+
+using namespace ui;
+
+View header(const WidgetSnapshot& snapshot)
+{
+    return HStack(VerticalAlignment::center, 12,
+                  {
+                      DayRing{snapshot, 48},
+                      VStack(HorizontalAlignment::leading, 2,
+                             {
+                                 Text(WidgetStrings::localized("widget.today"))
+                                     .font(Font::system(15, Font::Weight::semibold))
+                                     .foregroundStyle(Palette::foreground()),
+                                 Text(summaryText(snapshot))
+                                     .font(Font::system(11))
+                                     .foregroundStyle(Palette::mutedForeground()),
+                             }),
+                      Spacer(0),
+                  });
+}
+
+View weekColumn(const WidgetSnapshot& snapshot, std::size_t position, const WidgetDay& day)
+{
+    return VStack(HorizontalAlignment::center, 2,
+                  {
+                      Text(weekColumnLabel(snapshot, position))
+                          .font(Font::system(8, Font::Weight::semibold))
+                          .foregroundStyle(day.isToday ? Palette::accent()
+                                                       : Palette::mutedForeground()),
+                      View(Ring{weekColumnFraction(day), 2.5}).frame(16, 16, Alignment::center),
+                  })
+        .frame(fillingWidth);
+}
+
+View weekStrip(const WidgetSnapshot& snapshot)
+{
+    return HStack(VerticalAlignment::center, 0,
+                  {
+                      ForEach(snapshot.week,
+                              [&snapshot](std::size_t position, const WidgetDay& day) {
+                                  return weekColumn(snapshot, position, day);
+                              }),
+                  });
+}
+
+View historyDots(const WidgetHabit& habit)
+{
+    return HStack(
+        VerticalAlignment::center, 3,
+        {
+            ForEach(habit.lastSeven,
+                    [&habit](const std::string& word) {
+                        return Circle().fill(historyDotColor(word, habit.colorIndex)).frame(7, 7);
+                    }),
+        });
+}
+
+View habitRow(const WidgetHabit& habit, std::int64_t day)
+{
+    return HStack(VerticalAlignment::center, 10,
+                  {
+                      HabitLine{habit, day},
+                      historyDots(habit),
+                  });
+}
+
+} // namespace
+
+Color historyDotColor(std::string_view word, std::int64_t colorIndex)
+{
+    if (word == "done")
+        return Palette::habitColor(colorIndex);
+    if (word == "missed")
+        return Palette::habitColor(colorIndex).opacity(0.18);
+    if (word == "slipped")
+        return Palette::danger();
+    if (word == "none")
+        return Color::clear();
+    return Palette::neutral();
+}
+
+double weekColumnFraction(const WidgetDay& day)
+{
+    if (day.due == 0)
+        return 0;
+    return std::min(double(day.done) / double(day.due), 1.0);
+}
+
+std::string weekColumnLabel(const WidgetSnapshot& snapshot, std::size_t position)
+{
+    return position < snapshot.weekdayInitials.size() ? snapshot.weekdayInitials[position]
+                                                      : std::string();
+}
+
+View LargeWidgetView::body() const
+{
+    const std::vector<WidgetHabit> ordered = orderedHabits(snapshot);
+    const std::span<const WidgetHabit> rows(ordered.data(), std::min(ordered.size(), shownHabits));
+    const std::int64_t hidden = std::int64_t(snapshot.habits.size()) - std::int64_t(shownHabits);
+    return VStack(
+               HorizontalAlignment::leading, 10,
+               {
+                   header(snapshot),
+                   weekStrip(snapshot),
+                   Divider(),
+                   ForEach(
+                       rows, [](const WidgetHabit& habit) { return habit.id.uuidString(); },
+                       [this](const WidgetHabit& habit) { return habitRow(habit, snapshot.day); }),
+                   If(hidden > 0,
+                      [&] {
+                          return Text(WidgetStrings::more(hidden))
+                              .font(Font::system(10))
+                              .foregroundStyle(Palette::mutedForeground());
+                      }),
+                   Spacer(0),
+               })
+        .padding(16);
+}
+
+} // namespace tavrin

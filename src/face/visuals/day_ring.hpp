@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/model/widget_snapshot.hpp"
+#include "toolkit/views/view.hpp"
+
+#include <string>
+
+namespace tavrin {
+
+// The day's ring: the share of due habits that are done, with a rest mark,
+// a checkmark or the percentage in its centre. Sizes inside follow `side`.
+struct DayRing {
+    WidgetSnapshot snapshot; // only `done` and `due` are read
+    double side = 0;         // edge of the square the view takes, in points
+
+    ui::View body() const;
+};
+
+// done ÷ due capped at 1, no lower bound; 0 when nothing is due.
+double dayFraction(const WidgetSnapshot& snapshot);
+
+// The fraction as a whole percentage in the current locale: "33%" in English,
+// "33 %" in German.
+std::string percentText(double fraction);
+
+} // namespace tavrin

@@ -1,0 +1,19 @@
+#include "face/widget/tavrin_widget.hpp"
+
+#include "face/layouts/tavrin_widget_view.hpp"
+
+namespace tavrin {
+
+TavrinWidgetConfiguration TavrinWidget::body() const
+{
+    return TavrinWidgetConfiguration(
+               std::string(kind), TavrinWidgetProvider(),
+               [](const TavrinWidgetEntry& entry) { return ui::View(TavrinWidgetView{entry}); })
+        .configurationDisplayName({"widget.display_name"})
+        .description({"widget.description"})
+        .supportedFamilies(
+            {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
+        .contentMarginsDisabled();
+}
+
+} // namespace tavrin

@@ -1,0 +1,101 @@
+#include "toolkit/export/render.hpp"
+
+#include "toolkit/paint/painter.hpp"
+
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+namespace tavrin::ui {
+namespace {
+
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::optional<RenderError> writeFile(const std::filesystem::path& path, const void* data,
+                                     std::size_t length)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file)
+        file.write(static_cast<const char*>(data), std::streamsize(length));
+    if (file)
+        file.close();
+    if (!file)
+        return RenderError{path.string() + ": " + std::strerror(errno)};
+    return std::nullopt;
+}
+
+} // namespace
+
+RasterImage rasterize(const LayoutResult& layout, Appearance appearance, double scale)
+{
+    if (!(scale > 0) || !std::isfinite(scale))
+        scale = 1;
+    RasterImage image;
+    image.width = int(std::ceil(layout.size.width * scale - 1e-9));
+    image.height = int(std::ceil(layout.size.height * scale - 1e-9));
+    image.stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.width);
+    if (image.width <= 0 || image.height <= 0 || image.stride <= 0)
+        return {};
+    image.pixels.assign(std::size_t(image.stride) * std::size_t(image.height), 0);
+
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        image.pixels.data(), CAIRO_FORMAT_ARGB32, image.width, image.height, image.stride);
+    cairo_t* context = cairo_create(surface);
+    cairo_scale(context, scale, scale);
+    paint(layout, appearance, context);
+    cairo_destroy(context);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+std::string renderSvg(const LayoutResult& layout, Appearance appearance)
+{
+    std::string document;
+    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(
+        appendToString, &document, layout.size.width, layout.size.height);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+    cairo_t* context = cairo_create(surface);
+    paint(layout, appearance, context);
+    cairo_destroy(context);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return document;
+}
+
+std::optional<RenderError> render(const LayoutResult& layout, const RenderOptions& options,
+                                  const std::filesystem::path& path)
+{
+    if (options.format == ImageFormat::svg) {
+        const auto document = renderSvg(layout, options.appearance);
+        return writeFile(path, document.data(), document.size());
+    }
+    const auto encoded =
+        encodePng(rasterize(layout, options.appearance, options.scale), options.png);
+    if (encoded.error)
+        return RenderError{*encoded.error};
+    return writeFile(path, encoded.bytes.data(), encoded.bytes.size());
+}
+
+std::optional<RenderError> render(const View& view, WidgetFamily family,
+                                  const RenderOptions& options, const std::filesystem::path& path)
+{
+    return render(layout(view, family), options, path);
+}
+
+std::optional<RenderError> render(const View& view, WidgetFamily family, Size size,
+                                  const RenderOptions& options, const std::filesystem::path& path)
+{
+    return render(layout(view, family, size), options, path);
+}
+
+} // namespace tavrin::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/foundation/color.hpp"
+#include "core/widgetkit/widget_family.hpp"
+#include "toolkit/layout/placed_node.hpp"
+#include "toolkit/text/text_measurer.hpp"
+#include "toolkit/views/environment.hpp"
+#include "toolkit/views/geometry.hpp"
+#include "toolkit/views/view.hpp"
+
+#include <optional>
+#include <string>
+
+namespace tavrin::ui {
+
+// A widget laid out: every view's frame, ready to be painted, inspected and hit.
+struct LayoutResult {
+    WidgetFamily family = WidgetFamily::systemSmall;
+    Size size;
+    PlacedNode root;
+    // The colour filling the whole widget behind the content.
+    std::optional<Color> containerBackground;
+    // Opened by a click outside every button.
+    std::optional<std::string> widgetURL;
+};
+
+// The size the host gives a widget of the family, in points: small 170 × 170,
+// medium 364 × 170, large 364 × 382.
+Size widgetSize(WidgetFamily family);
+
+// The host's pass: the whole size is proposed to the root view, which is
+// centred in it. The environment's widget family is the result's family.
+LayoutResult layout(const View& root, Size size, const Environment& environment,
+                    const TextMeasurer& measurer);
+
+// The same in the family's size, with the default environment and text set in
+// the real fonts.
+LayoutResult layout(const View& root, WidgetFamily family);
+LayoutResult layout(const View& root, WidgetFamily family, Size size);
+
+} // namespace tavrin::ui

@@ -1,0 +1,75 @@
+#include "toolkit/layout/text_layout.hpp"
+
+namespace tavrin::ui {
+
+TextLayout::RememberingMeasurer::RememberingMeasurer(const TextMeasurer& measurer)
+    : m_measurer(measurer)
+{
+}
+
+TextMeasurement TextLayout::RememberingMeasurer::measure(const TextRequest& request) const
+{
+    for (const auto& [asked, measurement] : m_measured) {
+        if (asked == request)
+            return measurement;
+    }
+    const auto measurement = m_measurer.measure(request);
+    m_measured.emplace_back(request, measurement);
+    return measurement;
+}
+
+Size TextLayout::RememberingMeasurer::measureSymbol(std::string_view glyph, double pointSize) const
+{
+    return m_measurer.measureSymbol(glyph, pointSize);
+}
+
+TextLayout::TextLayout(const TextMeasurer& measurer, std::string content,
+                       const Environment& environment)
+    : m_measurer(measurer)
+{
+    m_text.content = std::move(content);
+    m_text.font = environment.font;
+    m_text.font.monospacedDigit = environment.font.monospacedDigit || environment.monospacedDigit;
+    m_text.color = environment.foregroundStyle;
+    m_text.strikethrough = environment.strikethrough;
+    m_text.lineLimit = environment.lineLimit;
+    m_text.minimumScaleFactor = environment.minimumScaleFactor;
+    m_text.alignment = environment.multilineTextAlignment;
+}
+
+const TextFit& TextLayout::fitFor(const ProposedSize& proposal)
+{
+    for (const auto& [asked, fit] : m_fits) {
+        if (asked == proposal)
+            return fit;
+    }
+    // A proposal at least as wide and high as the ideal size sets the text just
+    // as the ideal does; most texts are asked about several such proposals.
+    if (proposal.width || proposal.height) {
+        const TextFit ideal = fitFor(ProposedSize::unspecified());
+        const bool wideEnough = !proposal.width || *proposal.width >= ideal.size.width;
+        const bool highEnough =
+            !proposal.height || *proposal.height >= ideal.size.height || ideal.lineCount == 1;
+        if (wideEnough && highEnough && !ideal.truncated && ideal.fontScale == 1) {
+            m_fits.emplace_back(proposal, ideal);
+            return m_fits.back().second;
+        }
+    }
+    m_fits.emplace_back(proposal, fitText(m_measurer, m_text.content, m_text.font, proposal,
+                                          TextLimits{m_text.lineLimit, m_text.minimumScaleFactor}));
+    return m_fits.back().second;
+}
+
+Size TextLayout::measure(const ProposedSize& proposal)
+{
+    return fitFor(proposal).size;
+}
+
+PlacedNode TextLayout::place(const Rect& bounds, const ProposedSize& proposal)
+{
+    PlacedText text = m_text;
+    text.fit = fitFor(proposal);
+    return PlacedNode{std::move(text), bounds, {}, {}, {}, {}};
+}
+
+} // namespace tavrin::ui

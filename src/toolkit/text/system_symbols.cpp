@@ -1,0 +1,320 @@
+#include "toolkit/text/system_symbols.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace tavrin::ui {
+namespace {
+
+// Names are the platform's symbol names a habit app offers (water, reading,
+// sport, sleep, food, health, money, study, music, chores, pets...); several
+// names may share a glyph where the font has no closer one. The variant
+// without ".fill" draws the same glyph as the filled one unless the font has
+// an outlined twin.
+constexpr auto symbolTable = std::to_array<SystemSymbol>({
+    {"airplane", "flight", 0xe539},
+    {"alarm", "alarm", 0xe855},
+    {"alarm.fill", "alarm", 0xe855},
+    {"applewatch", "watch", 0xe334},
+    {"bag.fill", "shopping_bag", 0xf1cc},
+    {"bandage.fill", "healing", 0xe3f3},
+    {"banknote", "money", 0xe57d},
+    {"banknote.fill", "payments", 0xef63},
+    {"baseball.fill", "sports_baseball", 0xea51},
+    {"basket.fill", "shopping_basket", 0xe8cb},
+    {"basketball.fill", "sports_basketball", 0xea26},
+    {"bathtub.fill", "bathtub", 0xea41},
+    {"bed.double", "king_bed", 0xea45},
+    {"bed.double.fill", "king_bed", 0xea45},
+    {"bell.fill", "notifications", 0xe7f4},
+    {"bell.slash.fill", "notifications_off", 0xe7f6},
+    {"bicycle", "pedal_bike", 0xeb29},
+    {"bird.fill", "flutter_dash", 0xe00b},
+    {"birthday.cake", "cake", 0xe7e9},
+    {"birthday.cake.fill", "cake", 0xe7e9},
+    {"bolt.fill", "bolt", 0xea0b},
+    {"book", "menu_book", 0xea19},
+    {"book.closed", "book", 0xe865},
+    {"book.closed.fill", "book", 0xe865},
+    {"book.fill", "menu_book", 0xea19},
+    {"books.vertical", "library_books", 0xe02f},
+    {"books.vertical.fill", "library_books", 0xe02f},
+    {"brain", "psychology", 0xea4a},
+    {"brain.filled.head.profile", "psychology", 0xea4a},
+    {"brain.head.profile", "psychology", 0xea4a},
+    {"briefcase.fill", "work", 0xe8f9},
+    {"bubble.left.and.bubble.right.fill", "forum", 0xe0bf},
+    {"bubble.left.fill", "chat_bubble", 0xe0ca},
+    {"bubbles.and.sparkles.fill", "cleaning_services", 0xf0ff},
+    {"building.columns.fill", "account_balance", 0xe84f},
+    {"bus.fill", "directions_bus", 0xe530},
+    {"calendar", "calendar_today", 0xe935},
+    {"calendar.badge.checkmark", "event_available", 0xe614},
+    {"camera.fill", "photo_camera", 0xe412},
+    {"camera.macro", "local_florist", 0xe545},
+    {"car.fill", "directions_car", 0xe531},
+    {"cart.fill", "shopping_cart", 0xe8cc},
+    {"character.book.closed.fill", "translate", 0xe8e2},
+    {"character.bubble.fill", "translate", 0xe8e2},
+    {"chart.bar.fill", "bar_chart", 0xe26b},
+    {"chart.line.uptrend.xyaxis", "trending_up", 0xe8e5},
+    {"chart.pie.fill", "pie_chart", 0xe6c4},
+    {"checklist", "checklist", 0xe6b1},
+    {"checkmark", "check", 0xe5ca},
+    {"checkmark.circle", "check_circle_outline", 0xe92d},
+    {"checkmark.circle.fill", "check_circle", 0xe86c},
+    {"checkmark.seal.fill", "verified", 0xef76},
+    {"checkmark.shield.fill", "verified_user", 0xe8e8},
+    {"checkmark.square.fill", "check_box", 0xe834},
+    {"chevron.left.forwardslash.chevron.right", "code", 0xe86f},
+    {"clock", "schedule", 0xe8b5},
+    {"clock.fill", "access_time_filled", 0xefd6},
+    {"creditcard.fill", "credit_card", 0xe870},
+    {"cross.case.fill", "medical_services", 0xf109},
+    {"cross.fill", "local_hospital", 0xe548},
+    {"cup.and.saucer", "local_cafe", 0xe541},
+    {"cup.and.saucer.fill", "local_cafe", 0xe541},
+    {"desktopcomputer", "computer", 0xe30a},
+    {"dice.fill", "casino", 0xeb40},
+    {"doc.text.fill", "description", 0xe873},
+    {"dollarsign", "attach_money", 0xe227},
+    {"dollarsign.circle.fill", "monetization_on", 0xe263},
+    {"drop", "water_drop", 0xe798},
+    {"drop.fill", "water_drop", 0xe798},
+    {"dumbbell", "fitness_center", 0xeb43},
+    {"dumbbell.fill", "fitness_center", 0xeb43},
+    {"ear.fill", "hearing", 0xe023},
+    {"envelope.fill", "email", 0xe0be},
+    {"eurosign.circle.fill", "euro", 0xea15},
+    {"eye.fill", "visibility", 0xe8f4},
+    {"face.smiling", "mood", 0xe7f2},
+    {"facemask.fill", "masks", 0xf218},
+    {"ferry.fill", "directions_boat", 0xe532},
+    {"figure.2.and.child.holdinghands", "family_restroom", 0xf1a2},
+    {"figure.american.football", "sports_football", 0xea29},
+    {"figure.arms.open", "accessibility_new", 0xe92c},
+    {"figure.baseball", "sports_baseball", 0xea51},
+    {"figure.basketball", "sports_basketball", 0xea26},
+    {"figure.boxing", "sports_mma", 0xea2c},
+    {"figure.cooldown", "accessibility_new", 0xe92c},
+    {"figure.core.training", "fitness_center", 0xeb43},
+    {"figure.flexibility", "sports_gymnastics", 0xebc4},
+    {"figure.golf", "sports_golf", 0xea2a},
+    {"figure.gymnastics", "sports_gymnastics", 0xebc4},
+    {"figure.hiking", "hiking", 0xe50a},
+    {"figure.indoor.cycle", "pedal_bike", 0xeb29},
+    {"figure.kickboxing", "sports_mma", 0xea2c},
+    {"figure.martial.arts", "sports_martial_arts", 0xeae9},
+    {"figure.mind.and.body", "self_improvement", 0xea78},
+    {"figure.open.water.swim", "waves", 0xe176},
+    {"figure.outdoor.cycle", "directions_bike", 0xe52f},
+    {"figure.pool.swim", "pool", 0xeb48},
+    {"figure.roll", "accessible_forward", 0xe934},
+    {"figure.rower", "rowing", 0xe921},
+    {"figure.run", "directions_run", 0xe566},
+    {"figure.run.circle.fill", "run_circle", 0xef6f},
+    {"figure.sailing", "sailing", 0xe502},
+    {"figure.skating", "ice_skating", 0xe50b},
+    {"figure.skiing.crosscountry", "nordic_walking", 0xe50e},
+    {"figure.skiing.downhill", "downhill_skiing", 0xe509},
+    {"figure.snowboarding", "snowboarding", 0xe513},
+    {"figure.soccer", "sports_soccer", 0xea2f},
+    {"figure.stairs", "stairs", 0xf1a9},
+    {"figure.stand", "accessibility", 0xe84e},
+    {"figure.step.training", "stairs", 0xf1a9},
+    {"figure.strengthtraining.functional", "fitness_center", 0xeb43},
+    {"figure.strengthtraining.traditional", "fitness_center", 0xeb43},
+    {"figure.surfing", "surfing", 0xe515},
+    {"figure.taichi", "sports_martial_arts", 0xeae9},
+    {"figure.tennis", "sports_tennis", 0xea32},
+    {"figure.volleyball", "sports_volleyball", 0xea31},
+    {"figure.walk", "directions_walk", 0xe536},
+    {"figure.walk.motion", "directions_walk", 0xe536},
+    {"figure.wave", "emoji_people", 0xea1d},
+    {"figure.yoga", "self_improvement", 0xea78},
+    {"film.fill", "movie", 0xe02c},
+    {"fish.fill", "set_meal", 0xf1ea},
+    {"flag.fill", "flag", 0xe153},
+    {"flame", "local_fire_department", 0xef55},
+    {"flame.fill", "local_fire_department", 0xef55},
+    {"folder.fill", "folder", 0xe2c7},
+    {"football.fill", "sports_football", 0xea29},
+    {"fork.knife", "restaurant", 0xe56c},
+    {"fork.knife.circle.fill", "local_dining", 0xe556},
+    {"gamecontroller", "videogame_asset", 0xe338},
+    {"gamecontroller.fill", "sports_esports", 0xea28},
+    {"gift.fill", "card_giftcard", 0xe8f6},
+    {"globe", "language", 0xe894},
+    {"globe.americas.fill", "public", 0xe80b},
+    {"globe.europe.africa.fill", "public", 0xe80b},
+    {"graduationcap", "school", 0xe80c},
+    {"graduationcap.fill", "school", 0xe80c},
+    {"hammer.fill", "handyman", 0xf10b},
+    {"hand.raised.fill", "pan_tool", 0xe925},
+    {"hand.thumbsup.fill", "thumb_up", 0xe8dc},
+    {"hand.wave.fill", "waving_hand", 0xe766},
+    {"hands.sparkles.fill", "clean_hands", 0xf21f},
+    {"headphones", "headphones", 0xf01f},
+    {"heart", "favorite_border", 0xe87e},
+    {"heart.fill", "favorite", 0xe87d},
+    {"hourglass", "hourglass_empty", 0xe88b},
+    {"house.fill", "home", 0xe88a},
+    {"iphone", "smartphone", 0xe32c},
+    {"iphone.slash", "no_cell", 0xf1a4},
+    {"keyboard", "keyboard", 0xe312},
+    {"ladybug.fill", "bug_report", 0xe868},
+    {"laptopcomputer", "laptop", 0xe31e},
+    {"leaf", "eco", 0xea35},
+    {"leaf.fill", "eco", 0xea35},
+    {"lightbulb", "lightbulb_outline", 0xe90f},
+    {"lightbulb.fill", "lightbulb", 0xe0f0},
+    {"list.bullet", "format_list_bulleted", 0xe241},
+    {"list.bullet.clipboard.fill", "assignment", 0xe85d},
+    {"lungs.fill", "air", 0xefd8},
+    {"magazine.fill", "newspaper", 0xeb81},
+    {"map.fill", "map", 0xe55b},
+    {"medal.fill", "military_tech", 0xea3f},
+    {"message.fill", "sms", 0xe625},
+    {"mic.fill", "mic", 0xe029},
+    {"moon.fill", "dark_mode", 0xe51c},
+    {"moon.stars.fill", "nights_stay", 0xea46},
+    {"moon.zzz", "bedtime", 0xef44},
+    {"mountain.2.fill", "landscape", 0xe3f7},
+    {"mug.fill", "coffee", 0xefef},
+    {"music.mic", "mic_external_on", 0xef5a},
+    {"music.note", "music_note", 0xe405},
+    {"music.note.list", "queue_music", 0xe03d},
+    {"newspaper.fill", "newspaper", 0xeb81},
+    {"nosign", "block", 0xe14b},
+    {"note.text", "sticky_note_2", 0xf1fc},
+    {"paintbrush.fill", "brush", 0xe3ae},
+    {"paintbrush.pointed.fill", "brush", 0xe3ae},
+    {"paintpalette.fill", "palette", 0xe40a},
+    {"party.popper.fill", "celebration", 0xea65},
+    {"pawprint", "pets", 0xe91d},
+    {"pawprint.fill", "pets", 0xe91d},
+    {"pencil", "edit", 0xe3c9},
+    {"person.2.fill", "people", 0xe7fb},
+    {"person.3.fill", "groups", 0xf233},
+    {"person.crop.circle.fill", "account_circle", 0xe853},
+    {"person.fill", "person", 0xe7fd},
+    {"phone.fill", "phone", 0xe0cd},
+    {"photo.fill", "photo", 0xe410},
+    {"pianokeys", "piano", 0xe521},
+    {"pill.fill", "medication", 0xf033},
+    {"pills.fill", "medication", 0xf033},
+    {"puzzlepiece.fill", "extension", 0xe87b},
+    {"radio.fill", "radio", 0xe03e},
+    {"rosette", "workspace_premium", 0xe7af},
+    {"ruler.fill", "straighten", 0xe41c},
+    {"sailboat.fill", "sailing", 0xe502},
+    {"scalemass.fill", "monitor_weight", 0xf039},
+    {"scissors", "content_cut", 0xe14e},
+    {"scooter", "electric_scooter", 0xeb1f},
+    {"shoeprints.fill", "directions_walk", 0xe536},
+    {"shower.fill", "shower", 0xf061},
+    {"signature", "draw", 0xe746},
+    {"skateboard.fill", "skateboarding", 0xe511},
+    {"skis.fill", "downhill_skiing", 0xe509},
+    {"smoke", "smoking_rooms", 0xeb4b},
+    {"smoke.fill", "smoking_rooms", 0xeb4b},
+    {"snowboard.fill", "snowboarding", 0xe513},
+    {"snowflake", "ac_unit", 0xeb3b},
+    {"soccerball", "sports_soccer", 0xea2f},
+    {"sofa.fill", "weekend", 0xe16b},
+    {"sparkles", "auto_awesome", 0xe65f},
+    {"speaker.wave.2.fill", "volume_up", 0xe050},
+    {"square.and.pencil", "edit_note", 0xe745},
+    {"star", "star_border", 0xe83a},
+    {"star.fill", "star", 0xe838},
+    {"stethoscope", "medical_information", 0xebed},
+    {"stopwatch", "timer", 0xe425},
+    {"stopwatch.fill", "timer", 0xe425},
+    {"storefront.fill", "storefront", 0xea12},
+    {"stroller.fill", "stroller", 0xf1ae},
+    {"sun.max", "light_mode", 0xe518},
+    {"sun.max.fill", "wb_sunny", 0xe430},
+    {"sunrise", "wb_twilight", 0xe1c6},
+    {"sunrise.fill", "wb_twilight", 0xe1c6},
+    {"surfboard.fill", "surfing", 0xe515},
+    {"syringe.fill", "vaccines", 0xe138},
+    {"target", "track_changes", 0xe8e1},
+    {"tennis.racket", "sports_tennis", 0xea32},
+    {"terminal.fill", "terminal", 0xeb8e},
+    {"text.book.closed.fill", "book", 0xe865},
+    {"theatermasks.fill", "theater_comedy", 0xea66},
+    {"thermometer", "device_thermostat", 0xe1ff},
+    {"timer", "timer", 0xe425},
+    {"tram.fill", "tram", 0xe571},
+    {"trash.fill", "delete", 0xe872},
+    {"tree.fill", "park", 0xea63},
+    {"trophy.fill", "emoji_events", 0xea23},
+    {"tshirt.fill", "checkroom", 0xf19e},
+    {"tv", "tv", 0xe333},
+    {"tv.fill", "tv", 0xe333},
+    {"volleyball.fill", "sports_volleyball", 0xea31},
+    {"wallet.pass.fill", "wallet", 0xf8ff},
+    {"washer.fill", "local_laundry_service", 0xe54a},
+    {"water.waves", "waves", 0xe176},
+    {"waterbottle", "local_drink", 0xe544},
+    {"waterbottle.fill", "local_drink", 0xe544},
+    {"waveform", "graphic_eq", 0xe1b8},
+    {"waveform.path.ecg", "monitor_heart", 0xeaa2},
+    {"wind", "air", 0xefd8},
+    {"wineglass", "wine_bar", 0xf1e8},
+    {"wineglass.fill", "wine_bar", 0xf1e8},
+    {"wrench.and.screwdriver.fill", "build", 0xe869},
+    {"xmark.circle.fill", "cancel", 0xe5c9},
+    {"zzz", "snooze", 0xe046},
+});
+
+constexpr bool strictlySortedByName(std::span<const SystemSymbol> table)
+{
+    return std::adjacent_find(table.begin(), table.end(),
+                              [](const SystemSymbol& left, const SystemSymbol& right) {
+                                  return !(left.name < right.name);
+                              }) == table.end();
+}
+
+static_assert(strictlySortedByName(symbolTable), "names must be sorted and unique for lookup");
+
+std::string utf8(char32_t codepoint)
+{
+    std::string text;
+    if (codepoint < 0x80) {
+        text += static_cast<char>(codepoint);
+    } else if (codepoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codepoint >> 6));
+        text += static_cast<char>(0x80 | (codepoint & 0x3F));
+    } else if (codepoint < 0x10000) {
+        text += static_cast<char>(0xE0 | (codepoint >> 12));
+        text += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codepoint & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (codepoint >> 18));
+        text += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codepoint & 0x3F));
+    }
+    return text;
+}
+
+} // namespace
+
+std::span<const SystemSymbol> systemSymbols()
+{
+    return symbolTable;
+}
+
+std::optional<std::string> materialIconText(std::string_view symbolName)
+{
+    const auto found = std::lower_bound(
+        symbolTable.begin(), symbolTable.end(), symbolName,
+        [](const SystemSymbol& symbol, std::string_view name) { return symbol.name < name; });
+    if (found == symbolTable.end() || found->name != symbolName) {
+        return std::nullopt;
+    }
+    return utf8(found->codepoint);
+}
+
+} // namespace tavrin::ui

@@ -1,0 +1,114 @@
+#include "core/foundation/file_reading.hpp"
+#include "core/foundation/temporary_directory.hpp"
+#include "support/process_result.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+using namespace tavrin;
+using namespace tavrin::testing;
+using nlohmann::json;
+
+namespace {
+
+const std::string examplePath = TAVRIN_SOURCE_DIR "/data/example-snapshot.json";
+
+json example()
+{
+    return json::parse(*readRegularFile(examplePath));
+}
+
+ProcessResult check(const std::vector<std::string>& arguments)
+{
+    return runProcess(widgetProgram(), arguments);
+}
+
+} // namespace
+
+TEST(CheckCommand, the_example_snapshot_passes_with_a_one_line_summary)
+{
+    auto result = check({"check", examplePath});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput,
+              "day 20150, validUntil 2100-01-01T00:00:00Z, 6 habits, 7 week days\n");
+    EXPECT_EQ(result.standardError, "");
+}
+
+TEST(CheckCommand, a_broken_copy_fails_with_the_first_offending_place_and_the_reason)
+{
+    struct Case {
+        std::function<void(json&)> breakIt;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[](json& document) { document["habits"][2].erase("lastSeven"); },
+         "$.habits[2].lastSeven: missing key"},
+        {[](json& document) { document["habits"][0]["kind"] = "Check"; },
+         "$.habits[0].kind: \"Check\" is not one of check, count, duration, avoid"},
+        {[](json& document) { document["done"] = 2.5; }, "$.done: 2.5 is not a whole number"},
+        {[](json& document) { document["week"][6]["isToday"] = nullptr; },
+         "$.week[6].isToday: expected true or false, found null"},
+    };
+    TemporaryDirectory directory;
+    for (auto& c : cases) {
+        auto document = example();
+        c.breakIt(document);
+        auto file = directory.write("broken.json", document.dump(2));
+        auto result = check({"check", file.string()});
+        EXPECT_EQ(result.exitStatus, 1) << c.message;
+        EXPECT_EQ(result.standardError, c.message + "\n");
+        EXPECT_EQ(result.standardOutput, "");
+    }
+    auto text = directory.write("text.json", "{\"day\": 20150, oops}");
+    auto result = check({"check", text.string()});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(result.standardError.starts_with("$: not JSON (")) << result.standardError;
+}
+
+TEST(CheckCommand, checks_the_containers_snapshot_when_no_file_is_named)
+{
+    TemporaryDirectory container;
+    container.write("widget-snapshot.json", *readRegularFile(examplePath));
+    auto result = check({"check", "--container", container.path().string()});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.standardOutput.starts_with("day 20150,"));
+
+    result = check({"check", "--container=" + (container / "absent").string()});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.standardError.find("is not a directory"), std::string::npos)
+        << result.standardError;
+}
+
+TEST(CheckCommand, usage_errors_and_unreadable_files_exit_with_two)
+{
+    TemporaryDirectory directory;
+    ASSERT_EQ(::mkfifo((directory / "fifo.json").c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"check", (directory / "missing.json").string()}, "cannot read"},
+        {{"check", (directory / "fifo.json").string()}, "Not a regular file"},
+        {{"check", directory.path().string()}, "Is a directory"},
+        {{"check", examplePath, examplePath}, "more than one file"},
+        {{"check", "--frobnicate", examplePath}, "unknown option --frobnicate"},
+        {{"check", "--container"}, "--container needs a value"},
+    };
+    for (auto& c : cases) {
+        auto result = check(c.arguments);
+        EXPECT_EQ(result.exitStatus, 2) << c.error;
+        EXPECT_NE(result.standardError.find(c.error), std::string::npos) << result.standardError;
+    }
+}
+
+TEST(CheckCommand, help_describes_the_command_and_its_exit_statuses)
+{
+    auto result = check({"check", "--help"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(
+        result.standardOutput.starts_with("Usage: tavrin-widget check [--container DIR] [FILE]\n"));
+    EXPECT_NE(result.standardOutput.find("Exit status"), std::string::npos);
+}

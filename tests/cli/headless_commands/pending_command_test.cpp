@@ -1,0 +1,150 @@
+#include "core/foundation/temporary_directory.hpp"
+#include "core/model/pending_widget_action_coding.hpp"
+#include "support/process_result.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace tavrin;
+using namespace tavrin::testing;
+
+namespace {
+
+const char* const habit = "5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C";
+const char* const first = "AAAAAAAA-0000-4000-8000-000000000001";
+const char* const second = "BBBBBBBB-0000-4000-8000-000000000002";
+
+std::string pressFile(const char* id, const char* requestedAt, std::int64_t day = 20150)
+{
+    return *encodePendingWidgetAction({*UUID::parse(id), *UUID::parse(habit), day,
+                                       PendingWidgetAction::Kind::primary,
+                                       *parseInternetDate(requestedAt)});
+}
+
+class PendingFixture {
+public:
+    ProcessResult pending(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(),
+                         {"pending", "--container", m_container.path().string()});
+        return runProcess(widgetProgram(), arguments);
+    }
+    void park(std::string_view name, std::string_view contents) const
+    {
+        m_container.write("pending-actions/" + std::string(name), contents);
+    }
+    bool parked(std::string_view name) const
+    {
+        return std::filesystem::exists(m_container / "pending-actions" / name);
+    }
+    const TemporaryDirectory& container() const { return m_container; }
+
+private:
+    TemporaryDirectory m_container;
+};
+
+} // namespace
+
+TEST(PendingCommand, lists_the_presses_in_the_readers_order_with_their_files)
+{
+    PendingFixture fixture;
+    fixture.park("later.json", pressFile(first, "2025-03-01T08:15:02Z"));
+    fixture.park("earlier.json", pressFile(second, "2025-03-01T08:15:01Z", -3));
+    fixture.park("broken.json", "{}");
+
+    auto plain = fixture.pending({});
+    EXPECT_EQ(plain.exitStatus, 0) << plain.standardError;
+    EXPECT_EQ(plain.standardOutput,
+              fmt::format("{} {} -3 primary 2025-03-01T08:15:01Z earlier.json\n"
+                          "{} {} 20150 primary 2025-03-01T08:15:02Z later.json\n",
+                          second, habit, first, habit));
+
+    auto json = fixture.pending({"--json"});
+    EXPECT_EQ(json.exitStatus, 0) << json.standardError;
+    EXPECT_EQ(nlohmann::json::parse(json.standardOutput),
+              nlohmann::json::parse(fmt::format(R"([
+        {{"id": "{}", "habitID": "{}", "day": -3, "kind": "primary",
+          "requestedAt": "2025-03-01T08:15:01Z", "file": "earlier.json"}},
+        {{"id": "{}", "habitID": "{}", "day": 20150, "kind": "primary",
+          "requestedAt": "2025-03-01T08:15:02Z", "file": "later.json"}}])",
+                                                second, habit, first, habit)));
+}
+
+TEST(PendingCommand, no_container_or_no_queue_is_an_empty_list)
+{
+    PendingFixture fixture;
+    for (auto container : {fixture.container().path(), fixture.container() / "absent"}) {
+        auto result =
+            runProcess(widgetProgram(), {"pending", "--container", container.string(), "--json"});
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_EQ(result.standardOutput, "[]\n");
+        result = runProcess(widgetProgram(), {"pending", "--container", container.string()});
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.standardOutput, "");
+    }
+}
+
+TEST(PendingCommand, removes_by_decoded_id_in_either_case_and_names_ids_that_matched_nothing)
+{
+    PendingFixture fixture;
+    fixture.park("one.json", pressFile(first, "2025-03-01T08:15:02Z"));
+    fixture.park("two.json", pressFile(second, "2025-03-01T08:15:02Z"));
+    fixture.park(std::string(second) + ".json", "{\"id\": \"not this one\"}");
+
+    auto result = fixture.pending({"--remove", "aaaaaaaa-0000-4000-8000-000000000001"});
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput + result.standardError, "");
+    EXPECT_FALSE(fixture.parked("one.json"));
+
+    const char* unknown = "CCCCCCCC-0000-4000-8000-000000000003";
+    result = fixture.pending({"--remove", unknown, second});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError,
+              fmt::format("tavrin-widget pending: no parked press has the id {}\n", unknown));
+    EXPECT_FALSE(fixture.parked("two.json"));
+    EXPECT_TRUE(fixture.parked(std::string(second) + ".json"));
+}
+
+TEST(PendingCommand, refuses_bad_ids_and_unreadable_queues_with_two_and_removes_nothing)
+{
+    PendingFixture fixture;
+    fixture.park("one.json", pressFile(first, "2025-03-01T08:15:02Z"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--remove", first, "water"}, "\"water\" is not a UUID; nothing was removed"},
+        {{"--remove"}, "--remove needs at least one ID"},
+        {{"--remove", "--json", first}, "--json"},
+        {{first}, "unexpected argument"},
+    };
+    for (auto& c : cases) {
+        auto result = fixture.pending(c.arguments);
+        EXPECT_EQ(result.exitStatus, 2) << c.error;
+        EXPECT_NE(result.standardError.find(c.error), std::string::npos) << result.standardError;
+    }
+    EXPECT_TRUE(fixture.parked("one.json"));
+
+    PendingFixture plainQueue;
+    plainQueue.container().write("pending-actions", "a plain file");
+    for (auto arguments : {std::vector<std::string>{}, std::vector<std::string>{"--json"},
+                           std::vector<std::string>{"--remove", first}}) {
+        auto result = plainQueue.pending(arguments);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(result.standardError.find("Not a directory"), std::string::npos)
+            << result.standardError;
+        EXPECT_EQ(result.standardOutput, "");
+    }
+}
+
+TEST(PendingCommand, help_describes_listing_removal_and_exit_statuses)
+{
+    auto result = runProcess(widgetProgram(), {"pending", "--help"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(
+        result.standardOutput.starts_with("Usage: tavrin-widget pending [--container DIR]"));
+    EXPECT_NE(result.standardOutput.find("--remove"), std::string::npos);
+    EXPECT_NE(result.standardOutput.find("Exit status"), std::string::npos);
+}

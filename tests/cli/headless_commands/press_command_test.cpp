@@ -1,0 +1,110 @@
+#include "core/foundation/temporary_directory.hpp"
+#include "support/process_result.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+
+using namespace tavrin;
+using tavrin::testing::ProcessResult;
+using tavrin::testing::runProcess;
+using tavrin::testing::TemporaryDirectory;
+using tavrin::testing::widgetProgram;
+
+namespace {
+
+const std::string habit = "1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
+
+class PressFixture {
+public:
+    ProcessResult press(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), {"press", "--container", m_container.path().string()});
+        return runProcess(widgetProgram(), arguments);
+    }
+    // The parked days, sorted.
+    std::vector<std::int64_t> parkedDays() const
+    {
+        std::vector<std::int64_t> days;
+        auto queue = m_container / "pending-actions";
+        if (!std::filesystem::exists(queue))
+            return days;
+        for (auto& entry : std::filesystem::directory_iterator(queue)) {
+            std::ifstream stream(entry.path());
+            auto record = nlohmann::json::parse(stream);
+            EXPECT_EQ(record["habitID"], habit);
+            days.push_back(record["day"].get<std::int64_t>());
+        }
+        std::sort(days.begin(), days.end());
+        return days;
+    }
+    const TemporaryDirectory& container() const { return m_container; }
+
+private:
+    TemporaryDirectory m_container;
+};
+
+} // namespace
+
+TEST(PressCommand, parks_any_signed_64_bit_day_in_either_spelling)
+{
+    PressFixture fixture;
+    for (auto arguments :
+         {std::vector<std::string>{"--habit", habit, "--day", "-5"},
+          std::vector<std::string>{"--day=-5", "--habit=1b4e28ba-2fa1-11d2-883f-0016d3cca427"},
+          std::vector<std::string>{"--habit", habit, "--day", "-9223372036854775808"},
+          std::vector<std::string>{"--habit", habit, "--day", "9223372036854775807"},
+          std::vector<std::string>{"--habit", habit, "--day", "0"}}) {
+        auto outcome = fixture.press(arguments);
+        EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+        EXPECT_TRUE(outcome.standardOutput.empty());
+    }
+    EXPECT_EQ(fixture.parkedDays(),
+              (std::vector<std::int64_t>{std::numeric_limits<std::int64_t>::min(), -5, -5, 0,
+                                         std::numeric_limits<std::int64_t>::max()}));
+}
+
+TEST(PressCommand, rejects_a_missing_or_malformed_option_and_parks_nothing)
+{
+    PressFixture fixture;
+    for (auto arguments :
+         {std::vector<std::string>{"--habit", habit}, std::vector<std::string>{"--day", "1"},
+          std::vector<std::string>{"--habit", habit, "--day", "9223372036854775808"},
+          std::vector<std::string>{"--habit", habit, "--day", "1.5"},
+          std::vector<std::string>{"--habit", habit, "--day", "5x"},
+          std::vector<std::string>{"--habit", habit, "--day", ""},
+          std::vector<std::string>{"--habit", habit, "--day", "1", "extra"},
+          std::vector<std::string>{"--habit", habit, "--day"}}) {
+        auto outcome = fixture.press(arguments);
+        EXPECT_EQ(outcome.exitStatus, 2) << arguments.back();
+        EXPECT_NE(outcome.standardError.find("Usage: tavrin-widget press"), std::string::npos);
+    }
+    EXPECT_TRUE(fixture.parkedDays().empty());
+}
+
+TEST(PressCommand, a_habit_that_is_no_uuid_completes_without_parking)
+{
+    PressFixture fixture;
+    auto outcome = fixture.press({"--habit", "water", "--day", "1"});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_NE(outcome.standardError.find("not a UUID"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(fixture.container() / "pending-actions"));
+}
+
+TEST(PressCommand, a_press_that_cannot_be_parked_is_logged_and_the_command_completes)
+{
+    PressFixture fixture;
+    fixture.container().write("pending-actions", "not a directory");
+    auto outcome = fixture.press({"--habit", habit, "--day", "1"});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    // Without a journal the widget log writes its one line to stderr.
+    if (::access("/run/systemd/journal/socket", W_OK) != 0) {
+        EXPECT_NE(outcome.standardError.find("error: Could not park a widget press: "),
+                  std::string::npos)
+            << outcome.standardError;
+    }
+}

@@ -1,0 +1,64 @@
+#include "core/foundation/file_writing.hpp"
+
+#include "core/foundation/file_reading.hpp"
+#include "core/foundation/temporary_directory.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using tavrin::testing::TemporaryDirectory;
+
+namespace {
+
+std::vector<std::string> namesIn(const std::filesystem::path& directory)
+{
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(FileWriting, creates_missing_parents_and_accepts_an_existing_directory)
+{
+    TemporaryDirectory directory;
+    EXPECT_EQ(createDirectories(directory / "a/b/c"), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_directory(directory / "a/b/c"));
+    EXPECT_EQ(createDirectories(directory / "a/b/c"), std::nullopt);
+    EXPECT_EQ(createDirectories(directory / "a/b/"), std::nullopt);
+}
+
+TEST(FileWriting, a_file_in_the_way_of_a_directory_is_not_a_directory)
+{
+    TemporaryDirectory directory;
+    directory.write("plain", "");
+    EXPECT_EQ(createDirectories(directory / "plain"), (PlatformError{ENOTDIR, "Not a directory"}));
+    EXPECT_EQ(createDirectories(directory / "plain/below"),
+              (PlatformError{ENOTDIR, "Not a directory"}));
+}
+
+TEST(FileWriting, an_atomic_write_replaces_the_file_and_leaves_nothing_else)
+{
+    TemporaryDirectory directory;
+    directory.write("x.json", "old");
+    EXPECT_EQ(writeFileAtomically(directory.path(), "x.json", "new contents"), std::nullopt);
+    EXPECT_EQ(readRegularFile(directory / "x.json"), "new contents");
+    EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{"x.json"});
+}
+
+TEST(FileWriting, a_failed_write_reports_the_error_and_leaves_no_file)
+{
+    TemporaryDirectory directory;
+    auto error = writeFileAtomically(directory / "missing", "x.json", "{}");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, ENOENT);
+    // Renaming onto a directory fails after the temporary file was written.
+    std::filesystem::create_directories(directory / "taken.json/inside");
+    error = writeFileAtomically(directory.path(), "taken.json", "{}");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{"taken.json"});
+}

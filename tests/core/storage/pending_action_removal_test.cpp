@@ -1,0 +1,154 @@
+#include "core/storage/pending_action_removal.hpp"
+
+#include "core/foundation/file_reading.hpp"
+#include "core/foundation/temporary_directory.hpp"
+#include "core/model/pending_widget_action_coding.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace tavrin;
+using tavrin::testing::TemporaryDirectory;
+
+namespace {
+
+const UUID first = *UUID::parse("AAAAAAAA-0000-4000-8000-000000000001");
+const UUID second = *UUID::parse("BBBBBBBB-0000-4000-8000-000000000002");
+const UUID third = *UUID::parse("CCCCCCCC-0000-4000-8000-000000000003");
+
+std::string pressFile(const UUID& id)
+{
+    return *encodePendingWidgetAction({id, *UUID::parse("5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C"),
+                                       20150, PendingWidgetAction::Kind::primary,
+                                       *parseInternetDate("2025-03-01T08:15:00Z")});
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& directory)
+{
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PendingActionRemovalTest : public ::testing::Test {
+protected:
+    std::filesystem::path queue() const { return container / "pending-actions"; }
+    void writeQueueFile(std::string_view name, std::string_view contents) const
+    {
+        container.write("pending-actions/" + std::string(name), contents);
+    }
+    std::variant<PendingActionRemoval, QueueDirectoryFailure> remove(std::vector<UUID> ids) const
+    {
+        return removePendingActions(FileManager::withContainer(container.path()), ids);
+    }
+
+    TemporaryDirectory container;
+};
+
+} // namespace
+
+TEST_F(PendingActionRemovalTest, removes_the_files_whose_content_has_the_id_whatever_their_names)
+{
+    writeQueueFile("renamed.json", pressFile(first));
+    writeQueueFile("copy-of-first.json", pressFile(first));
+    writeQueueFile(second.uuidString() + ".json", pressFile(second));
+    writeQueueFile(third.uuidString() + ".json", pressFile(third));
+    // Named after an id but not decoding to it, or being written: never removed.
+    writeQueueFile(first.uuidString() + ".json", "{}");
+    writeQueueFile("." + second.uuidString() + ".json.0.tmp", pressFile(second));
+    writeQueueFile("first.JSON", pressFile(first));
+
+    // Asked in lower case, as a UUID may be.
+    auto outcome = remove({*UUID::parse("aaaaaaaa-0000-4000-8000-000000000001"), second});
+    ASSERT_TRUE(std::holds_alternative<PendingActionRemoval>(outcome));
+    auto& removal = std::get<PendingActionRemoval>(outcome);
+    std::sort(removal.removedFiles.begin(), removal.removedFiles.end());
+    EXPECT_EQ(removal.removedFiles,
+              (std::vector<std::string>{second.uuidString() + ".json", "copy-of-first.json",
+                                        "renamed.json"}));
+    EXPECT_TRUE(removal.unmatchedIDs.empty());
+    EXPECT_TRUE(removal.failedFiles.empty());
+    EXPECT_EQ(namesIn(queue()),
+              (std::vector<std::string>{"." + second.uuidString() + ".json.0.tmp",
+                                        first.uuidString() + ".json", third.uuidString() + ".json",
+                                        "first.JSON"}));
+}
+
+TEST_F(PendingActionRemovalTest, ids_without_a_file_are_reported_and_the_others_still_removed)
+{
+    writeQueueFile("a.json", pressFile(first));
+    auto outcome = remove({second, first, second});
+    auto& removal = std::get<PendingActionRemoval>(outcome);
+    EXPECT_EQ(removal.removedFiles, std::vector<std::string>{"a.json"});
+    EXPECT_EQ(removal.unmatchedIDs, std::vector<UUID>{second});
+    EXPECT_TRUE(namesIn(queue()).empty());
+}
+
+TEST_F(PendingActionRemovalTest, no_container_or_no_queue_leaves_every_id_unmatched)
+{
+    auto outcome = remove({first});
+    EXPECT_EQ(std::get<PendingActionRemoval>(outcome).unmatchedIDs, std::vector<UUID>{first});
+    outcome = removePendingActions(FileManager::withContainer(container / "absent"), {{second}});
+    EXPECT_EQ(std::get<PendingActionRemoval>(outcome).unmatchedIDs, std::vector<UUID>{second});
+    EXPECT_EQ(unreadableQueueDirectory(FileManager::withContainer(container.path())), std::nullopt);
+    EXPECT_EQ(unreadableQueueDirectory(FileManager::withContainer(container / "absent")),
+              std::nullopt);
+}
+
+TEST_F(PendingActionRemovalTest,
+       a_queue_or_container_that_is_no_directory_is_a_failure_not_an_empty_queue)
+{
+    container.write("pending-actions", "a plain file");
+    auto outcome = remove({first});
+    ASSERT_TRUE(std::holds_alternative<QueueDirectoryFailure>(outcome));
+    EXPECT_NE(std::get<QueueDirectoryFailure>(outcome).description.find("Not a directory"),
+              std::string::npos);
+    auto failure = unreadableQueueDirectory(FileManager::withContainer(container.path()));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->description.find("Not a directory"), std::string::npos);
+
+    auto plainContainer = FileManager::withContainer(container / "pending-actions");
+    EXPECT_TRUE(unreadableQueueDirectory(plainContainer).has_value());
+    EXPECT_TRUE(std::holds_alternative<QueueDirectoryFailure>(
+        removePendingActions(plainContainer, {{first}})));
+}
+
+TEST_F(PendingActionRemovalTest, never_removes_through_a_symbolic_link_out_of_the_container)
+{
+    TemporaryDirectory elsewhere;
+    elsewhere.write("pending-actions/a.json", pressFile(first));
+    auto outsidePress = elsewhere.write("b.json", pressFile(second));
+
+    // A queue directory that is a link is refused; one reached through it is untouched.
+    std::filesystem::create_symlink(elsewhere / "pending-actions", queue());
+    auto outcome = remove({first});
+    ASSERT_TRUE(std::holds_alternative<QueueDirectoryFailure>(outcome));
+    EXPECT_NE(std::get<QueueDirectoryFailure>(outcome).description.find("symbolic link"),
+              std::string::npos);
+    EXPECT_EQ(namesIn(elsewhere / "pending-actions"), std::vector<std::string>{"a.json"});
+
+    // A queue entry that is a link is removed itself; what it points to stays.
+    std::filesystem::remove(queue());
+    std::filesystem::create_directory(queue());
+    std::filesystem::create_symlink(outsidePress, queue() / "b.json");
+    outcome = remove({second});
+    EXPECT_EQ(std::get<PendingActionRemoval>(outcome).removedFiles,
+              std::vector<std::string>{"b.json"});
+    EXPECT_EQ(readRegularFile(outsidePress), pressFile(second));
+}
+
+TEST_F(PendingActionRemovalTest, entries_that_are_no_regular_files_are_passed_over_without_blocking)
+{
+    std::filesystem::create_directories(queue() / (first.uuidString() + ".json"));
+    ASSERT_EQ(::mkfifo((queue() / (second.uuidString() + ".json")).c_str(), 0600), 0);
+    writeQueueFile("real.json", pressFile(second));
+
+    auto outcome = remove({first, second});
+    auto& removal = std::get<PendingActionRemoval>(outcome);
+    EXPECT_EQ(removal.removedFiles, std::vector<std::string>{"real.json"});
+    EXPECT_EQ(removal.unmatchedIDs, std::vector<UUID>{first});
+    EXPECT_EQ(namesIn(queue()), (std::vector<std::string>{first.uuidString() + ".json",
+                                                          second.uuidString() + ".json"}));
+}

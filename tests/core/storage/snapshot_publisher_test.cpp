@@ -1,0 +1,159 @@
+#include "core/storage/snapshot_publisher.hpp"
+
+#include "core/foundation/file_reading.hpp"
+#include "core/foundation/temporary_directory.hpp"
+#include "core/storage/snapshot_loader.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tavrin;
+using tavrin::testing::TemporaryDirectory;
+
+namespace {
+
+std::string exampleDocument()
+{
+    return *readRegularFile(TAVRIN_SOURCE_DIR "/data/example-snapshot.json");
+}
+
+mode_t permissionsOf(const std::filesystem::path& path)
+{
+    struct stat status;
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& directory)
+{
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+PublishFailure::Kind failureKind(const std::variant<std::string, PublishFailure>& result)
+{
+    EXPECT_TRUE(std::holds_alternative<PublishFailure>(result));
+    return std::get<PublishFailure>(result).kind;
+}
+
+} // namespace
+
+TEST(SnapshotPublisher, places_the_bytes_as_given_in_a_private_container_made_with_its_parents)
+{
+    TemporaryDirectory root;
+    auto container = root / "data/group";
+    // The application's own key and its layout survive; the widget ignores the key.
+    auto document = exampleDocument();
+    document.insert(1, "\n  \"application\": {\"revision\": 7},");
+
+    EXPECT_EQ(publishSnapshot(FileManager::withContainer(container), document), std::nullopt);
+    EXPECT_EQ(readRegularFile(container / "widget-snapshot.json"), document);
+    EXPECT_EQ(namesIn(container), std::vector<std::string>{"widget-snapshot.json"});
+    EXPECT_EQ(permissionsOf(container), 0700u);
+    EXPECT_EQ(permissionsOf(root / "data"), 0700u);
+    EXPECT_TRUE(loadSnapshot(FileManager::withContainer(container)).has_value());
+}
+
+TEST(SnapshotPublisher, an_existing_container_keeps_its_mode_and_the_new_snapshot_replaces_the_old)
+{
+    TemporaryDirectory container;
+    ::chmod(container.path().c_str(), 0750);
+    container.write("widget-snapshot.json", "old");
+    auto document = exampleDocument();
+    EXPECT_EQ(publishSnapshot(FileManager::withContainer(container.path()), document),
+              std::nullopt);
+    EXPECT_EQ(readRegularFile(container / "widget-snapshot.json"), document);
+    EXPECT_EQ(permissionsOf(container.path()), 0750u);
+}
+
+TEST(SnapshotPublisher, a_document_the_widget_refuses_leaves_the_old_snapshot_and_says_why)
+{
+    TemporaryDirectory container;
+    container.write("widget-snapshot.json", "old");
+    auto document = exampleDocument();
+    document.replace(document.find("\"count\""), 7, "\"Count\"");
+
+    auto failure = publishSnapshot(FileManager::withContainer(container.path()), document);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind, PublishFailure::Kind::notASnapshot);
+    EXPECT_EQ(failure->description,
+              "$.habits[0].kind: \"Count\" is not one of check, count, duration, avoid");
+    EXPECT_EQ(readRegularFile(container / "widget-snapshot.json"), "old");
+    EXPECT_EQ(namesIn(container.path()), std::vector<std::string>{"widget-snapshot.json"});
+
+    // Nothing is created for a refused document either.
+    auto absent = container / "absent";
+    EXPECT_TRUE(publishSnapshot(FileManager::withContainer(absent), "").has_value());
+    EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+TEST(SnapshotPublisher, a_container_path_that_is_a_file_is_refused_and_left_alone)
+{
+    TemporaryDirectory root;
+    auto file = root.write("plain", "mine");
+    for (auto container : {file, file / "below"}) {
+        auto failure = publishSnapshot(FileManager::withContainer(container), exampleDocument());
+        ASSERT_TRUE(failure.has_value()) << container;
+        EXPECT_EQ(failure->kind, PublishFailure::Kind::unusableContainer);
+        EXPECT_NE(failure->description.find("Not a directory"), std::string::npos)
+            << failure->description;
+    }
+    EXPECT_EQ(readRegularFile(file), "mine");
+}
+
+TEST(SnapshotPublisher, a_symbolic_link_under_the_snapshots_name_is_replaced_not_written_through)
+{
+    TemporaryDirectory container, elsewhere;
+    auto outside = elsewhere.write("precious", "outside");
+    std::filesystem::create_symlink(outside, container / "widget-snapshot.json");
+
+    EXPECT_EQ(publishSnapshot(FileManager::withContainer(container.path()), exampleDocument()),
+              std::nullopt);
+    EXPECT_EQ(readRegularFile(outside), "outside");
+    EXPECT_FALSE(std::filesystem::is_symlink(container / "widget-snapshot.json"));
+    EXPECT_EQ(readRegularFile(container / "widget-snapshot.json"), exampleDocument());
+}
+
+TEST(SnapshotPublisher, reading_refuses_what_is_not_a_regular_file_or_is_too_large_without_blocking)
+{
+    TemporaryDirectory directory;
+    ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
+    auto large = directory.write("large.json", "");
+    std::filesystem::resize_file(large, maximumSnapshotDocumentSize + 1);
+    auto largest = directory.write("largest.json", "");
+    std::filesystem::resize_file(largest, maximumSnapshotDocumentSize);
+
+    for (auto path : {directory / "fifo", directory.path(), directory / "missing", large})
+        EXPECT_EQ(failureKind(readSnapshotDocument(path)), PublishFailure::Kind::unreadableDocument)
+            << path;
+    auto atLimit = readSnapshotDocument(largest);
+    ASSERT_TRUE(std::holds_alternative<std::string>(atLimit));
+    EXPECT_EQ(std::get<std::string>(atLimit).size(), maximumSnapshotDocumentSize);
+}
+
+TEST(SnapshotPublisher, reading_a_stream_stops_one_byte_past_the_limit)
+{
+    TemporaryDirectory directory;
+    auto large = directory.write("large.json", "");
+    std::filesystem::resize_file(large, maximumSnapshotDocumentSize * 2);
+    int descriptor = ::open(large.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    auto result = readSnapshotDocument(descriptor);
+    ::close(descriptor);
+    ASSERT_TRUE(std::holds_alternative<PublishFailure>(result));
+    EXPECT_EQ(std::get<PublishFailure>(result).description,
+              "standard input is larger than 16 MiB, the most a snapshot may be");
+
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], "{}", 2), 2);
+    ::close(pipeEnds[1]);
+    result = readSnapshotDocument(pipeEnds[0]);
+    ::close(pipeEnds[0]);
+    EXPECT_EQ(std::get<std::string>(result), "{}");
+}
