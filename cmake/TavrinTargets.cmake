@@ -5,9 +5,16 @@
 # which fails when a file includes a header of a library its target does not
 # link.
 
-# tavrin_add_library(NAME [HEADER_ONLY] SOURCES...)
+# tavrin_add_library(NAME [HEADER_ONLY] SOURCES...): NAME is the folder's path
+# under src/ with its slashes as underscores (src/core/model: tavrin_core_model),
+# so that a library's name says where it lives and which layer it is in.
 function(tavrin_add_library name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "HEADER_ONLY" "" "")
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" expected "tavrin_${folder}")
+  if(NOT name STREQUAL expected)
+    message(FATAL_ERROR "The library of src/${folder} is called ${expected}, not ${name}")
+  endif()
   if(ARG_HEADER_ONLY)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
