@@ -1,9 +1,17 @@
-# One folder, one library: each folder under src/ makes one target with
-# tavrin_add_library, and its target_link_libraries line is the whole of what
-# its files may include. tavrin_write_layering_manifest records every target's
-# folder and direct links for the layering check (tools/check_layering.py),
-# which fails when a file includes a header of a library its target does not
-# link.
+# One folder, one library. The folders of src/ and their order bottom up are
+# written once, in TAVRIN_LIBRARY_FOLDERS (cmake/Layers.cmake); a library may
+# link only libraries that come before it, and its target_link_libraries line
+# is the whole of what its files may include. tavrin_write_layering_manifest
+# records the order and every target's folder and links for the layering check
+# (tools/check_layering.py), which fails on an include of a library that is not
+# linked, on a link that goes up or sideways out of the order, on a cycle, and
+# on a link a program must not carry.
+
+function(tavrin_record_target name kind)
+  set_property(TARGET ${name} PROPERTY TAVRIN_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(TARGET ${name} PROPERTY TAVRIN_KIND ${kind})
+  set_property(GLOBAL APPEND PROPERTY TAVRIN_CHECKED_TARGETS ${name})
+endfunction()
 
 # tavrin_add_library(NAME [HEADER_ONLY] SOURCES...): NAME is the folder's path
 # under src/ with its slashes as underscores (src/core/model: tavrin_core_model),
@@ -22,20 +30,43 @@ function(tavrin_add_library name)
     add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   endif()
-  set_property(TARGET ${name} PROPERTY TAVRIN_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
-  set_property(GLOBAL APPEND PROPERTY TAVRIN_CHECKED_TARGETS ${name})
+  tavrin_record_target(${name} library)
 endfunction()
 
 # tavrin_add_executable(NAME OUTPUT_DIRECTORY SOURCES...): one of the bundle's
 # programs, whose sources share a folder with the other programs' mains.
 function(tavrin_add_executable name directory)
   add_executable(${name} ${ARGN})
-  set_target_properties(${name} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${directory}
-    TAVRIN_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${directory})
   list(TRANSFORM ARGN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" OUTPUT_VARIABLE sources)
   set_property(TARGET ${name} PROPERTY TAVRIN_SOURCES ${sources})
-  set_property(GLOBAL APPEND PROPERTY TAVRIN_CHECKED_TARGETS ${name})
+  tavrin_record_target(${name} program)
+endfunction()
+
+# tavrin_forbid_links(TARGET NAME...): TARGET must not carry NAME, a project
+# library or an outside one, through any chain of links.
+function(tavrin_forbid_links target)
+  set_property(TARGET ${target} APPEND PROPERTY TAVRIN_FORBIDDEN ${ARGN})
+endfunction()
+
+# tavrin_allow_includes(TARGET FOLDER...): TARGET's files may include headers of
+# FOLDER, a folder of the repository that is no library (the fuzzers' checks).
+function(tavrin_allow_includes target)
+  set_property(TARGET ${target} APPEND PROPERTY TAVRIN_INCLUDE_FOLDERS ${ARGN})
+endfunction()
+
+function(tavrin_json_list output)
+  list(TRANSFORM ARGN REPLACE "(.+)" "\"\\1\"")
+  list(JOIN ARGN ", " joined)
+  set(${output} "[${joined}]" PARENT_SCOPE)
+endfunction()
+
+function(tavrin_target_property output name property)
+  get_target_property(value ${name} ${property})
+  if(NOT value)
+    set(value)
+  endif()
+  set(${output} ${value} PARENT_SCOPE)
 endfunction()
 
 function(tavrin_write_layering_manifest path)
@@ -44,25 +75,23 @@ function(tavrin_write_layering_manifest path)
   foreach(name IN LISTS names)
     get_target_property(type ${name} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(links ${name} INTERFACE_LINK_LIBRARIES)
+      tavrin_target_property(links ${name} INTERFACE_LINK_LIBRARIES)
     else()
-      get_target_property(links ${name} LINK_LIBRARIES)
+      tavrin_target_property(links ${name} LINK_LIBRARIES)
     endif()
-    if(NOT links)
-      set(links)
-    endif()
-    get_target_property(folder ${name} TAVRIN_FOLDER)
-    get_target_property(sources ${name} TAVRIN_SOURCES)
-    if(NOT sources)
-      set(sources)
-    endif()
-    list(TRANSFORM links REPLACE "(.+)" "\"\\1\"")
-    list(JOIN links ", " links)
-    list(TRANSFORM sources REPLACE "(.+)" "\"\\1\"")
-    list(JOIN sources ", " sources)
+    tavrin_target_property(folder ${name} TAVRIN_FOLDER)
+    tavrin_target_property(kind ${name} TAVRIN_KIND)
+    tavrin_target_property(sources ${name} TAVRIN_SOURCES)
+    tavrin_target_property(forbidden ${name} TAVRIN_FORBIDDEN)
+    tavrin_target_property(include_folders ${name} TAVRIN_INCLUDE_FOLDERS)
+    tavrin_json_list(links ${links})
+    tavrin_json_list(sources ${sources})
+    tavrin_json_list(forbidden ${forbidden})
+    tavrin_json_list(include_folders ${include_folders})
     list(APPEND entries
-         "  {\"name\": \"${name}\", \"folder\": \"${folder}\", \"sources\": [${sources}], \"links\": [${links}]}")
+         "    {\"name\": \"${name}\", \"kind\": \"${kind}\", \"folder\": \"${folder}\", \"sources\": ${sources}, \"links\": ${links}, \"forbidden\": ${forbidden}, \"includes\": ${include_folders}}")
   endforeach()
   list(JOIN entries ",\n" body)
-  file(WRITE ${path} "[\n${body}\n]\n")
+  tavrin_json_list(order ${TAVRIN_LIBRARY_FOLDERS})
+  file(WRITE ${path} "{\n  \"root\": \"${PROJECT_SOURCE_DIR}\",\n  \"order\": ${order},\n  \"targets\": [\n${body}\n  ]\n}\n")
 endfunction()
