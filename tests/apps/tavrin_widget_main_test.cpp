@@ -1,5 +1,5 @@
 #include "core/foundation/file_reading.hpp"
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 #include "support/process_result.hpp"
 
 #include <filesystem>

@@ -62,9 +62,6 @@ TEST(FuzzRegressions, every_kept_input_holds_its_fuzzers_property)
 
 TEST(FuzzRegressions, every_json_test_suite_file_holds_the_decoders_properties)
 {
-    if (!std::filesystem::is_directory(jsonTestSuite))
-        GTEST_SKIP() << "the JSON test suite is not at " << jsonTestSuite
-                     << " (it lies beside the clone, in shared/jsontestsuite)";
     auto inputs = inputsIn({jsonTestSuite});
     ASSERT_GE(inputs.size(), 300u);
     for (auto& target : targets) {

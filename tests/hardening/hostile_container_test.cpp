@@ -1,5 +1,5 @@
 #include "core/foundation/file_reading.hpp"
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/pending_action_queue.hpp"
@@ -73,12 +73,6 @@ std::vector<std::filesystem::path> jsonTestSuiteFiles()
     return files;
 }
 
-std::string jsonTestSuiteAbsence()
-{
-    return "the JSON test suite is not at " + jsonTestSuite.string() +
-           " (it lies beside the clone, in shared/)";
-}
-
 // Something hostile placed under a name the widget reads; `valid` is what a
 // sound file there would hold.
 struct HostileEntry {
@@ -134,8 +128,6 @@ const std::vector<HostileEntry>& hostileEntries()
 
 TEST(HostileContainer, every_json_test_suite_file_as_the_snapshot_waits_for_the_app)
 {
-    if (!std::filesystem::is_directory(jsonTestSuite))
-        GTEST_SKIP() << jsonTestSuiteAbsence();
     HangGuard guard;
     TemporaryDirectory container;
     auto files = jsonTestSuiteFiles();
@@ -149,13 +141,13 @@ TEST(HostileContainer, every_json_test_suite_file_as_the_snapshot_waits_for_the_
 
 TEST(HostileContainer, every_json_test_suite_file_as_a_parked_press_is_skipped)
 {
-    if (!std::filesystem::is_directory(jsonTestSuite))
-        GTEST_SKIP() << jsonTestSuiteAbsence();
     HangGuard guard;
     TemporaryDirectory container;
     container.write("widget-snapshot.json", exampleSnapshotText());
     container.write("pending-actions/valid.json", validPressText());
-    for (auto& file : jsonTestSuiteFiles())
+    auto files = jsonTestSuiteFiles();
+    ASSERT_GE(files.size(), 300u);
+    for (auto& file : files)
         std::filesystem::copy_file(file, container / "pending-actions" / file.filename());
 
     EXPECT_EQ(PendingActionQueue(FileManager::withContainer(container.path())).pendingActions(),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/foundation/date.hpp"
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "support/process_result.hpp"
 

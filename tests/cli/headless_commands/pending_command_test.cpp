@@ -1,4 +1,4 @@
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
 #include "support/process_result.hpp"
 

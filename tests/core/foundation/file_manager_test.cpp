@@ -1,7 +1,7 @@
 #include "core/foundation/file_manager.hpp"
 
-#include "core/foundation/scoped_environment_variable.hpp"
-#include "core/foundation/temporary_directory.hpp"
+#include "support/scoped_environment_variable.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/foundation/file_reading.hpp"
 
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <cerrno>
 #include <gtest/gtest.h>

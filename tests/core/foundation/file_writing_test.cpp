@@ -1,7 +1,7 @@
 #include "core/foundation/file_writing.hpp"
 
 #include "core/foundation/file_reading.hpp"
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "core/intent/toggle_habit_intent.hpp"
 
 #include "core/appintents/intent_button_action.hpp"
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/storage/pending_action_queue.hpp"
 
 #include "core/foundation/file_reading.hpp"
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
 
 #include <algorithm>

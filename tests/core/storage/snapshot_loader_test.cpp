@@ -1,8 +1,8 @@
 #include "core/storage/snapshot_loader.hpp"
 
 #include "core/foundation/file_reading.hpp"
-#include "core/foundation/scoped_environment_variable.hpp"
-#include "core/foundation/temporary_directory.hpp"
+#include "support/scoped_environment_variable.hpp"
+#include "support/temporary_directory.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/app_group.hpp"
 

@@ -1,7 +1,7 @@
 #include "core/storage/snapshot_publisher.hpp"
 
 #include "core/foundation/file_reading.hpp"
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 #include "core/storage/snapshot_loader.hpp"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "core/strings/widget_strings.hpp"
 
 #include "core/foundation/message_catalog_fixture.hpp"
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/widgetkit/reload_signal_emitter.hpp"
 
-#include "core/foundation/scoped_environment_variable.hpp"
+#include "support/scoped_environment_variable.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "face/visuals/day_ring.hpp"
 
-#include "core/foundation/scoped_environment_variable.hpp"
+#include "support/scoped_environment_variable.hpp"
 #include "inspected_view.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "face/visuals/habit_control.hpp"
 
-#include "core/foundation/scoped_environment_variable.hpp"
+#include "support/scoped_environment_variable.hpp"
 #include "core/strings/widget_strings.hpp"
 #include "inspected_view.hpp"
 

@@ -1,6 +1,6 @@
 #include "face/widget/tavrin_widget.hpp"
 
-#include "core/foundation/temporary_directory.hpp"
+#include "support/temporary_directory.hpp"
 #include "core/intent/toggle_habit_intent.hpp"
 #include "core/strings/widget_strings.hpp"
 #include "face/visuals/inspected_view.hpp"

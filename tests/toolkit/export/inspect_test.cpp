@@ -1,6 +1,6 @@
 #include "toolkit/export/inspect.hpp"
 
-#include "support/medium_scene.hpp"
+#include "toolkit/views/medium_scene.hpp"
 #include "toolkit/layout/layout.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "toolkit/hit_testing/hit_test.hpp"
 
-#include "support/medium_scene.hpp"
+#include "toolkit/views/medium_scene.hpp"
 #include "toolkit/text/fixed_text_measurer.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "toolkit/intl/number_format.hpp"
 
-#include "core/foundation/scoped_environment_variable.hpp"
+#include "support/scoped_environment_variable.hpp"
 
 #include <gtest/gtest.h>
 
