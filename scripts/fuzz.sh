@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (the "fuzz" preset) and runs
 # each for a bounded time, seeded from fuzz/seeds, the example snapshot and the
-# JSON test suite beside the clone; prints what each target ran and found.
+# JSON test suite in tests/data; prints what each target ran and found.
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 #
@@ -18,14 +18,10 @@ if ((${#targets[@]} == 0)); then
   targets=(snapshot_decoder pending_action_decoder date_reader info_plist_reader hostile_translation)
 fi
 build=${TAVRIN_FUZZ_BUILD_DIR:-build-fuzz}
-suite=../shared/jsontestsuite/test_parsing
+suite=tests/data/jsontestsuite/test_parsing
 
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]/%/_fuzzer}"
-
-if [[ ! -d $suite ]]; then
-  echo "fuzz: $suite is absent; the decoders are seeded without the JSON test suite"
-fi
 
 failed=0
 printf '%-24s %12s %10s %8s %8s\n' target executions exec/s corpus crashes
@@ -40,7 +36,7 @@ for target in "${targets[@]}"; do
   case $target in
     snapshot_decoder | pending_action_decoder)
       cp data/example-snapshot.json "$seeds"/
-      [[ -d $suite ]] && sources+=("$suite")
+      sources+=("$suite")
       ;;
   esac
   log=$build/$target.log

@@ -1,6 +1,6 @@
 #include "core/foundation/file_reading.hpp"
-#include "support/temporary_directory.hpp"
 #include "support/process_result.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "core/foundation/file_reading.hpp"
-#include "support/temporary_directory.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/pending_action_queue.hpp"
 #include "core/timeline/tavrin_widget_provider.hpp"
 #include "hardening/hang_guard.hpp"
 #include "support/process_result.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

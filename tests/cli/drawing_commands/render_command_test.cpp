@@ -1,5 +1,5 @@
-#include "face/visuals/inspected_view.hpp"
 #include "cli/drawing_commands/widget_container.hpp"
+#include "face/visuals/inspected_view.hpp"
 
 #include <gtest/gtest.h>
 #include <spng.h>

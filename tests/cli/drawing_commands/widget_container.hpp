@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/foundation/date.hpp"
-#include "support/temporary_directory.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "support/process_result.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
-#include "support/temporary_directory.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
 #include "support/process_result.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

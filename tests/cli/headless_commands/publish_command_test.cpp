@@ -1,7 +1,7 @@
 #include "core/foundation/file_reading.hpp"
-#include "support/temporary_directory.hpp"
 #include "core/storage/snapshot_publisher.hpp"
 #include "support/process_result.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "support/temporary_directory.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "support/process_result.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

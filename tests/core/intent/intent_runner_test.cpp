@@ -1,9 +1,9 @@
 #include "core/intent/intent_runner.hpp"
 
 #include "core/appintents/intent_button_action.hpp"
-#include "support/temporary_directory.hpp"
 #include "core/intent/toggle_habit_intent.hpp"
 #include "core/storage/pending_action_queue.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 

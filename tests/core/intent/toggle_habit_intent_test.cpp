@@ -1,8 +1,8 @@
 #include "core/intent/toggle_habit_intent.hpp"
 
 #include "core/appintents/intent_button_action.hpp"
-#include "support/temporary_directory.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "core/storage/pending_action_queue.hpp"
 
 #include "core/foundation/file_reading.hpp"
-#include "support/temporary_directory.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <algorithm>
 #include <cerrno>

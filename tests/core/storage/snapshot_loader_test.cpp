@@ -1,10 +1,10 @@
 #include "core/storage/snapshot_loader.hpp"
 
 #include "core/foundation/file_reading.hpp"
-#include "support/scoped_environment_variable.hpp"
-#include "support/temporary_directory.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/app_group.hpp"
+#include "support/scoped_environment_variable.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "core/storage/snapshot_publisher.hpp"
 
 #include "core/foundation/file_reading.hpp"
-#include "support/temporary_directory.hpp"
 #include "core/storage/snapshot_loader.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "core/timeline/tavrin_widget_provider.hpp"
 
-#include "support/temporary_directory.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/pending_action_queue.hpp"
 #include "core/timeline/applying_pending_actions.hpp"
+#include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 

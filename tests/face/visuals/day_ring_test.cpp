@@ -1,7 +1,7 @@
 #include "face/visuals/day_ring.hpp"
 
-#include "support/scoped_environment_variable.hpp"
 #include "inspected_view.hpp"
+#include "support/scoped_environment_variable.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "face/visuals/habit_control.hpp"
 
-#include "support/scoped_environment_variable.hpp"
 #include "core/strings/widget_strings.hpp"
 #include "inspected_view.hpp"
+#include "support/scoped_environment_variable.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "face/widget/tavrin_widget.hpp"
 
-#include "support/temporary_directory.hpp"
 #include "core/intent/toggle_habit_intent.hpp"
 #include "core/strings/widget_strings.hpp"
 #include "face/visuals/inspected_view.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
+#include "support/temporary_directory.hpp"
 #include "toolkit/hit_testing/hit_test.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "toolkit/export/inspect.hpp"
 
-#include "toolkit/views/medium_scene.hpp"
 #include "toolkit/layout/layout.hpp"
+#include "toolkit/views/medium_scene.hpp"
 
 #include <gtest/gtest.h>
 

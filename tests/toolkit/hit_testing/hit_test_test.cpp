@@ -1,7 +1,7 @@
 #include "toolkit/hit_testing/hit_test.hpp"
 
-#include "toolkit/views/medium_scene.hpp"
 #include "toolkit/text/fixed_text_measurer.hpp"
+#include "toolkit/views/medium_scene.hpp"
 
 #include <gtest/gtest.h>
 
