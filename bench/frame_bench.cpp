@@ -12,8 +12,8 @@
 #include "frame_stages.hpp"
 #include "toolkit/export/inspect.hpp"
 #include "toolkit/export/png_encoder.hpp"
-#include "toolkit/export/render.hpp"
 #include "toolkit/intl/number_format.hpp"
+#include "toolkit/paint/rasterize.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 
 #include "figure.hpp"
 #include "frame_replay.hpp"
-#include "toolkit/export/render.hpp"
 #include "toolkit/layout/layout.hpp"
+#include "toolkit/paint/rasterize.hpp"
 #include "toolkit/text/pango_text_measurer.hpp"
 
 #include <chrono>

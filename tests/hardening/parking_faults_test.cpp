@@ -6,7 +6,7 @@
 #include "face/widget/tavrin_widget.hpp"
 #include "hardening/hang_guard.hpp"
 #include "hardening/memory_backed_directory.hpp"
-#include "toolkit/export/render.hpp"
+#include "toolkit/paint/rasterize.hpp"
 
 #include <gtest/gtest.h>
 

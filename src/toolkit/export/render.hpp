@@ -4,7 +4,6 @@
 #include "core/widgetkit/widget_family.hpp"
 #include "toolkit/export/png_encoder.hpp"
 #include "toolkit/layout/layout.hpp"
-#include "toolkit/paint/raster_image.hpp"
 #include "toolkit/views/view.hpp"
 
 #include <filesystem>
@@ -28,9 +27,6 @@ struct RenderError {
 
     friend bool operator==(const RenderError&, const RenderError&) = default;
 };
-
-// Paints into pixels, `scale` of them per point, each side rounded up.
-RasterImage rasterize(const LayoutResult& layout, Appearance appearance, double scale);
 
 // The widget as an SVG document, one unit per point.
 std::string renderSvg(const LayoutResult& layout, Appearance appearance);

@@ -112,20 +112,6 @@ TEST(Render, writes_the_medium_scene_as_png_and_svg_in_both_appearances)
     }
 }
 
-TEST(Render, scale_multiplies_the_pixels_of_every_point)
-{
-    const auto result = layout(mediumScene, WidgetFamily::systemMedium);
-    for (double scale : {1.0, 2.0, 3.0}) {
-        const auto image = rasterize(result, Appearance::light, scale);
-        EXPECT_EQ(image.width, int(364 * scale));
-        EXPECT_EQ(image.height, int(170 * scale));
-        // The track of the ring, left of its centre: accent at 0.18 over white.
-        const auto track = pixelAt(image, int(16.7 * scale), int(44 * scale));
-        EXPECT_NE(track, 0xFFFFFFFFu);
-        EXPECT_EQ(pixelAt(image, int(1 * scale), int(1 * scale)), 0xFFFFFFFFu);
-    }
-}
-
 TEST(Render, a_path_that_cannot_be_written_is_an_error_not_a_crash)
 {
     const auto error = render(mediumScene, WidgetFamily::systemMedium, {},
