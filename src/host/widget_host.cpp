@@ -4,6 +4,7 @@
 #include "core/storage/app_group.hpp"
 #include "core/widgetkit/widget_center.hpp"
 #include "face/layouts/tavrin_widget_view.hpp"
+#include "face/widget/widget_size.hpp"
 #include "host/click_trace.hpp"
 #include "host/container_watcher.hpp"
 #include "host/control_description.hpp"
@@ -95,7 +96,7 @@ public:
     {
         const RememberedPlace remembered = m_places.load();
         m_family = remembered.family.value_or(options.family);
-        m_size = ui::widgetSize(m_family);
+        m_size = widgetSize(m_family);
         if (!options.appearance)
             m_desktopAppearance = std::make_unique<DesktopAppearance>(
                 [this](Appearance appearance) { m_window->setAppearance(appearance); });
@@ -223,7 +224,7 @@ private:
         if (family == m_family)
             return;
         m_family = family;
-        m_size = ui::widgetSize(family);
+        m_size = widgetSize(family);
         m_window->resize(m_size, windowTitle(family));
         m_places.rememberFamily(family);
         makeFollower();

@@ -63,12 +63,6 @@ std::optional<RenderError> render(const LayoutResult& layout, const RenderOption
     return writeFile(path, encoded.bytes.data(), encoded.bytes.size());
 }
 
-std::optional<RenderError> render(const View& view, WidgetFamily family,
-                                  const RenderOptions& options, const std::filesystem::path& path)
-{
-    return render(layout(view, family), options, path);
-}
-
 std::optional<RenderError> render(const View& view, WidgetFamily family, Size size,
                                   const RenderOptions& options, const std::filesystem::path& path)
 {

@@ -35,9 +35,7 @@ std::string renderSvg(const LayoutResult& layout, Appearance appearance);
 std::optional<RenderError> render(const LayoutResult& layout, const RenderOptions& options,
                                   const std::filesystem::path& path);
 
-// Lays the view out in the family's size with the real fonts, then writes it.
-std::optional<RenderError> render(const View& view, WidgetFamily family,
-                                  const RenderOptions& options, const std::filesystem::path& path);
+// Lays the view out for the family in `size` with the real fonts, then writes it.
 std::optional<RenderError> render(const View& view, WidgetFamily family, Size size,
                                   const RenderOptions& options, const std::filesystem::path& path);
 

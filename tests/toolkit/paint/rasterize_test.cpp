@@ -9,8 +9,8 @@ using namespace tavrin::ui;
 
 TEST(Rasterize, scale_multiplies_the_pixels_of_every_point)
 {
-    const auto result =
-        layout(View(scene::Medium{scene::sampleRows()}), WidgetFamily::systemMedium);
+    const auto result = layout(View(scene::Medium{scene::sampleRows()}), WidgetFamily::systemMedium,
+                               scene::mediumSize);
     for (double scale : {1.0, 2.0, 3.0}) {
         const auto image = rasterize(result, Appearance::light, scale);
         EXPECT_EQ(image.width, int(364 * scale));
