@@ -6,6 +6,7 @@
 #include "cli/framework/reporting.hpp"
 #include "core/foundation/file_writing.hpp"
 #include "core/strings/widget_strings.hpp"
+#include "core/widgetkit/widget_family_names.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
 #include "face/widget/widget_size.hpp"
 #include "toolkit/export/render.hpp"
