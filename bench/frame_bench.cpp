@@ -7,13 +7,14 @@
 #include "face/layouts/tavrin_widget_view.hpp"
 #include "face/widget/static_configuration.hpp"
 #include "face/widget/tavrin_widget.hpp"
+#include "face/widget/widget_size.hpp"
 #include "figure.hpp"
 #include "frame_replay.hpp"
 #include "frame_stages.hpp"
 #include "toolkit/export/inspect.hpp"
 #include "toolkit/export/png_encoder.hpp"
-#include "toolkit/export/render.hpp"
 #include "toolkit/intl/number_format.hpp"
+#include "toolkit/paint/rasterize.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +67,8 @@ ui::View buildFrame(WidgetFamily family)
 void checkSameFrame(benchmark::State& state, WidgetFamily family)
 {
     const auto hosted = TavrinWidget().body().hostedContent(exampleEntry());
-    if (ui::inspect(ui::layout(hosted, family), appearance) !=
-        ui::inspect(ui::layout(buildFrame(family), family), appearance))
+    if (ui::inspect(ui::layout(hosted, family, widgetSize(family)), appearance) !=
+        ui::inspect(ui::layout(buildFrame(family), family, widgetSize(family)), appearance))
         state.SkipWithError("the eagerly built frame differs from the hosted one");
 }
 
@@ -84,7 +85,8 @@ void figureFrameWholeVsFloor(benchmark::State& state, WidgetFamily widgetFamily)
 // at most 1.2 times. The two alternate which goes first.
 void figureFramePaintVsReplay(benchmark::State& state, WidgetFamily widgetFamily)
 {
-    const auto laidOut = ui::layout(buildFrame(widgetFamily), widgetFamily);
+    const auto laidOut =
+        ui::layout(buildFrame(widgetFamily), widgetFamily, widgetSize(widgetFamily));
     const bench::FrameRecording recording(laidOut, appearance, scale);
     {
         // The replay must draw the very same picture.
@@ -111,7 +113,8 @@ void figureFramePaintVsReplay(benchmark::State& state, WidgetFamily widgetFamily
 // Encoding the painted frame against painting it: at most 1.5 times.
 void figureFrameEncodeVsPaint(benchmark::State& state, WidgetFamily widgetFamily)
 {
-    const auto laidOut = ui::layout(buildFrame(widgetFamily), widgetFamily);
+    const auto laidOut =
+        ui::layout(buildFrame(widgetFamily), widgetFamily, widgetSize(widgetFamily));
     std::vector<double> painting;
     std::vector<double> encoding;
     for (auto _ : state) {
@@ -136,7 +139,8 @@ cairo_status_t countBytes(void* closure, const unsigned char*, unsigned int leng
 void figureFramePngSize(benchmark::State& state, WidgetFamily widgetFamily)
 {
     auto image =
-        ui::rasterize(ui::layout(buildFrame(widgetFamily), widgetFamily), appearance, scale);
+        ui::rasterize(ui::layout(buildFrame(widgetFamily), widgetFamily, widgetSize(widgetFamily)),
+                      appearance, scale);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         image.pixels.data(), CAIRO_FORMAT_ARGB32, image.width, image.height, image.stride);
     std::size_t oursBytes = 0;
@@ -164,7 +168,8 @@ void figureFramePngSize(benchmark::State& state, WidgetFamily widgetFamily)
 void pngEncodingChoice(benchmark::State& state, ui::PngEncoding encoding)
 {
     const auto image =
-        ui::rasterize(ui::layout(buildFrame(WidgetFamily::systemLarge), WidgetFamily::systemLarge),
+        ui::rasterize(ui::layout(buildFrame(WidgetFamily::systemLarge), WidgetFamily::systemLarge,
+                                 widgetSize(WidgetFamily::systemLarge)),
                       appearance, scale);
     std::size_t bytes = 0;
     for (auto _ : state)

@@ -4,10 +4,11 @@
 // floor, the same scene drawn with nothing but Pango and Cairo, each text
 // shaped once: timed alternately in the same iterations.
 
+#include "face/widget/widget_size.hpp"
 #include "figure.hpp"
 #include "frame_replay.hpp"
-#include "toolkit/export/render.hpp"
 #include "toolkit/layout/layout.hpp"
+#include "toolkit/paint/rasterize.hpp"
 #include "toolkit/text/pango_text_measurer.hpp"
 
 #include <chrono>
@@ -37,13 +38,13 @@ template <typename Build>
 void reportWholeFrameAgainstFloor(benchmark::State& state, Build&& build, WidgetFamily family,
                                   Appearance appearance, double scale)
 {
-    const auto reference = ui::layout(build(), family);
+    const auto reference = ui::layout(build(), family, widgetSize(family));
     const FrameRecording floor(reference, appearance, scale);
     {
         ui::Environment environment;
         environment.widgetFamily = family;
         const ui::PangoTextMeasurer measurer;
-        const auto counted = ui::layout(build(), ui::widgetSize(family), environment, measurer);
+        const auto counted = ui::layout(build(), widgetSize(family), environment, measurer);
         state.counters["layoutSetsPerText"] = textsSetPerText(counted, measurer.textsSet());
     }
     std::vector<double> building, layingOut, painting, whole, floors;
@@ -59,7 +60,7 @@ void reportWholeFrameAgainstFloor(benchmark::State& state, Build&& build, Widget
         const auto start = Clock::now();
         const ui::View view = build();
         const auto built = Clock::now();
-        const auto laidOut = ui::layout(view, family);
+        const auto laidOut = ui::layout(view, family, widgetSize(family));
         const auto placed = Clock::now();
         benchmark::DoNotOptimize(ui::rasterize(laidOut, appearance, scale));
         const auto painted = Clock::now();

@@ -1,8 +1,9 @@
+#include "face/widget/widget_size.hpp"
 #include "figure.hpp"
 #include "frame_stages.hpp"
 #include "toolkit/export/png_encoder.hpp"
-#include "toolkit/export/render.hpp"
 #include "toolkit/layout/layout.hpp"
+#include "toolkit/paint/rasterize.hpp"
 #include "toolkit/views/button.hpp"
 #include "toolkit/views/image.hpp"
 #include "toolkit/views/lists.hpp"
@@ -142,6 +143,7 @@ View largeScene()
 }
 
 constexpr double scale = 2;
+const Size largeSize = widgetSize(WidgetFamily::systemLarge);
 
 void BM_ToolkitBuild(benchmark::State& state)
 {
@@ -154,13 +156,13 @@ void BM_ToolkitLayout(benchmark::State& state)
 {
     const View view = largeScene();
     for (auto _ : state)
-        benchmark::DoNotOptimize(layout(view, WidgetFamily::systemLarge));
+        benchmark::DoNotOptimize(layout(view, WidgetFamily::systemLarge, largeSize));
 }
 BENCHMARK(BM_ToolkitLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_ToolkitPaint(benchmark::State& state)
 {
-    const auto laidOut = layout(largeScene(), WidgetFamily::systemLarge);
+    const auto laidOut = layout(largeScene(), WidgetFamily::systemLarge, largeSize);
     for (auto _ : state)
         benchmark::DoNotOptimize(rasterize(laidOut, Appearance::light, scale));
 }
@@ -168,8 +170,8 @@ BENCHMARK(BM_ToolkitPaint)->Unit(benchmark::kMicrosecond);
 
 void BM_ToolkitEncodePng(benchmark::State& state)
 {
-    const auto image =
-        rasterize(layout(largeScene(), WidgetFamily::systemLarge), Appearance::light, scale);
+    const auto image = rasterize(layout(largeScene(), WidgetFamily::systemLarge, largeSize),
+                                 Appearance::light, scale);
     for (auto _ : state)
         benchmark::DoNotOptimize(encodePng(image));
 }

@@ -1,6 +1,7 @@
 #include "host/remembered_places.hpp"
 
 #include "core/foundation/file_writing.hpp"
+#include "core/widgetkit/widget_family_names.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -21,29 +22,11 @@ constexpr long long farthestPlace = 1'000'000;
 
 using Json = nlohmann::json;
 
-std::optional<std::string> familyName(WidgetFamily family)
-{
-    switch (family) {
-    case WidgetFamily::systemSmall:
-        return "small";
-    case WidgetFamily::systemMedium:
-        return "medium";
-    case WidgetFamily::systemLarge:
-        return "large";
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<WidgetFamily> familyNamed(const Json& name)
+std::optional<WidgetFamily> familyIn(const Json& name)
 {
     if (!name.is_string())
         return std::nullopt;
-    for (auto family :
-         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
-        if (familyName(family) == name.get<std::string>())
-            return family;
-    return std::nullopt;
+    return familyNamed(name.get<std::string>());
 }
 
 std::optional<int> coordinate(const Json& value)
@@ -114,7 +97,7 @@ RememberedPlaces::RememberedPlaces(std::filesystem::path file, std::string conta
 RememberedPlace RememberedPlaces::load() const
 {
     RememberedPlace place;
-    const auto started = familyName(m_started).value_or("");
+    const std::string started(nameOf(m_started));
     for (const auto& entry : readPlaces(m_file)) {
         if (!matches(entry, m_container, started))
             continue;
@@ -122,7 +105,7 @@ RememberedPlace RememberedPlaces::load() const
         auto y = coordinate(entry.value("y", Json()));
         if (x && y)
             place.point = ScreenPoint{*x, *y};
-        place.family = familyNamed(entry.value("family", Json()));
+        place.family = familyIn(entry.value("family", Json()));
     }
     return place;
 }
@@ -139,7 +122,7 @@ void RememberedPlaces::rememberFamily(WidgetFamily family) const
 
 void RememberedPlaces::update(const RememberedPlace& changes) const
 {
-    const auto started = familyName(m_started).value_or("");
+    const std::string started(nameOf(m_started));
     Json places = Json::array();
     Json mine = {{"container", m_container}, {"started", started}};
     for (auto& entry : readPlaces(m_file)) {
@@ -153,8 +136,8 @@ void RememberedPlaces::update(const RememberedPlace& changes) const
         mine["y"] = changes.point->y;
     }
     if (changes.family)
-        if (auto name = familyName(*changes.family))
-            mine["family"] = *name;
+        if (const auto name = nameOf(*changes.family); !name.empty())
+            mine["family"] = std::string(name);
     places.push_back(mine);
     const Json document = {{"places", places}};
     const auto directory = m_file.parent_path();

@@ -3,7 +3,9 @@
 #include "core/intent/intent_runner.hpp"
 #include "core/storage/app_group.hpp"
 #include "core/widgetkit/widget_center.hpp"
+#include "core/widgetkit/widget_family_names.hpp"
 #include "face/layouts/tavrin_widget_view.hpp"
+#include "face/widget/widget_size.hpp"
 #include "host/click_trace.hpp"
 #include "host/container_watcher.hpp"
 #include "host/control_description.hpp"
@@ -34,28 +36,17 @@ namespace tavrin::host {
 
 namespace {
 
-std::string windowTitle(WidgetFamily family)
+// A family the desktop does not offer is shown as small, as it is sized and
+// laid out.
+std::string shownName(WidgetFamily family)
 {
-    switch (family) {
-    case WidgetFamily::systemMedium:
-        return "Tavrin Widget (medium)";
-    case WidgetFamily::systemLarge:
-        return "Tavrin Widget (large)";
-    default:
-        return "Tavrin Widget (small)";
-    }
+    const auto name = nameOf(family);
+    return std::string(name.empty() ? nameOf(WidgetFamily::systemSmall) : name);
 }
 
-const char* familyName(WidgetFamily family)
+std::string windowTitle(WidgetFamily family)
 {
-    switch (family) {
-    case WidgetFamily::systemMedium:
-        return "medium";
-    case WidgetFamily::systemLarge:
-        return "large";
-    default:
-        return "small";
-    }
+    return "Tavrin Widget (" + shownName(family) + ")";
 }
 
 std::string containerName(const WidgetHostOptions& options)
@@ -95,7 +86,7 @@ public:
     {
         const RememberedPlace remembered = m_places.load();
         m_family = remembered.family.value_or(options.family);
-        m_size = ui::widgetSize(m_family);
+        m_size = widgetSize(m_family);
         if (!options.appearance)
             m_desktopAppearance = std::make_unique<DesktopAppearance>(
                 [this](Appearance appearance) { m_window->setAppearance(appearance); });
@@ -223,7 +214,7 @@ private:
         if (family == m_family)
             return;
         m_family = family;
-        m_size = ui::widgetSize(family);
+        m_size = widgetSize(family);
         m_window->resize(m_size, windowTitle(family));
         m_places.rememberFamily(family);
         makeFollower();
@@ -307,8 +298,7 @@ gboolean quitLoop(gpointer loop)
 
 int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options)
 {
-    const std::string identity =
-        std::string(familyName(options.family)) + "\n" + containerName(options);
+    const std::string identity = shownName(options.family) + "\n" + containerName(options);
     Host* running = nullptr;
     auto instance = SingleInstance::claim(identity, [&running] {
         if (running)
@@ -317,7 +307,7 @@ int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHo
     if (!instance) {
         std::printf("tavrin-widget host: the %s widget is already shown for this container; "
                     "it was asked to come forward\n",
-                    familyName(options.family));
+                    shownName(options.family).c_str());
         return 0;
     }
 

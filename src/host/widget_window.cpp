@@ -2,8 +2,8 @@
 
 #include "host/focus_ring.hpp"
 #include "host/readable_texts.hpp"
-#include "toolkit/export/render.hpp"
 #include "toolkit/hit_testing/hit_test.hpp"
+#include "toolkit/paint/rasterize.hpp"
 #include "toolkit/paint/shape_path.hpp"
 #include "toolkit/views/shape.hpp"
 

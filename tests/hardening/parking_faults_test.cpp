@@ -4,9 +4,10 @@
 #include "core/storage/pending_action_queue.hpp"
 #include "core/timeline/tavrin_widget_provider.hpp"
 #include "face/widget/tavrin_widget.hpp"
+#include "face/widget/widget_size.hpp"
 #include "hardening/hang_guard.hpp"
 #include "hardening/memory_backed_directory.hpp"
-#include "toolkit/export/render.hpp"
+#include "toolkit/paint/rasterize.hpp"
 
 #include <gtest/gtest.h>
 
@@ -324,8 +325,8 @@ TEST(ParkingFaults,
             for (auto& habit : snapshot->habits)
                 if (habit.id == countHabit)
                     text += "count habit: " + std::to_string(habit.value) + "\n";
-        auto layout =
-            ui::layout(TavrinWidget{}.body().hostedContent(entry), WidgetFamily::systemSmall);
+        auto layout = ui::layout(TavrinWidget{}.body().hostedContent(entry),
+                                 WidgetFamily::systemSmall, widgetSize(WidgetFamily::systemSmall));
         auto image = ui::rasterize(layout, Appearance::light, 1);
         text += "image: " + std::to_string(image.width) + "x" + std::to_string(image.height) + "\n";
         writeText(report[1], text);

@@ -6,7 +6,9 @@
 #include "cli/framework/reporting.hpp"
 #include "core/foundation/file_writing.hpp"
 #include "core/strings/widget_strings.hpp"
+#include "core/widgetkit/widget_family_names.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
+#include "face/widget/widget_size.hpp"
 #include "toolkit/export/render.hpp"
 
 #include <fmt/format.h>
@@ -47,7 +49,7 @@ int runGallery(const ParsedArguments& arguments)
         // preview, which reads nothing from the container.
         WidgetSelection selection;
         selection.family = family;
-        selection.size = ui::widgetSize(family);
+        selection.size = widgetSize(family);
         selection.now = currentDate();
         selection.request = ProviderRequest::snapshot;
         selection.preview = true;

@@ -1,6 +1,7 @@
 #include "cli/drawing_commands/widget_selection.hpp"
 
 #include "core/widgetkit/timeline_provider.hpp"
+#include "face/widget/widget_size.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -45,7 +46,7 @@ std::variant<WidgetSelection, UsageError> readSelection(const ParsedArguments& a
         return UsageError{"--family is required: small, medium or large"};
     if (auto error = readOption(arguments, familyOption, selection.family))
         return *error;
-    selection.size = ui::widgetSize(selection.family);
+    selection.size = widgetSize(selection.family);
     selection.now = currentDate();
     for (auto error : {readOption(arguments, appearanceOption, selection.appearance),
                        readOption(arguments, sizeOption, selection.size),

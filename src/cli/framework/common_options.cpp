@@ -1,6 +1,5 @@
 #include "cli/framework/common_options.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -12,20 +11,6 @@ constexpr double smallestScale = 0.25;
 constexpr double largestScale = 8;
 
 } // namespace
-
-std::optional<WidgetFamily> familyNamed(std::string_view name)
-{
-    auto found = std::ranges::find(familyNames, name, &FamilyName::name);
-    if (found == std::end(familyNames))
-        return std::nullopt;
-    return found->family;
-}
-
-std::string_view nameOf(WidgetFamily family)
-{
-    auto found = std::ranges::find(familyNames, family, &FamilyName::family);
-    return found == std::end(familyNames) ? std::string_view() : found->name;
-}
 
 std::optional<Appearance> appearanceNamed(std::string_view name)
 {

@@ -4,7 +4,7 @@
 #include "core/foundation/color.hpp"
 #include "core/foundation/date.hpp"
 #include "core/foundation/file_manager.hpp"
-#include "core/widgetkit/widget_family.hpp"
+#include "core/widgetkit/widget_family_names.hpp"
 
 #include <optional>
 #include <string_view>
@@ -26,20 +26,6 @@ enum class ProviderRequest { timeline, snapshot, placeholder };
 inline constexpr OptionSpec containerOption{"--container", true};
 inline constexpr OptionSpec previewOption{"--preview", false};
 
-// The families the desktop offers, by the names the options give them.
-struct FamilyName {
-    std::string_view name;
-    WidgetFamily family;
-};
-inline constexpr FamilyName familyNames[] = {
-    {"small", WidgetFamily::systemSmall},
-    {"medium", WidgetFamily::systemMedium},
-    {"large", WidgetFamily::systemLarge},
-};
-
-std::optional<WidgetFamily> familyNamed(std::string_view name);
-// The family's name in familyNames; empty for a family the desktop does not offer.
-std::string_view nameOf(WidgetFamily family);
 std::optional<Appearance> appearanceNamed(std::string_view name);
 std::optional<double> scaleNamed(std::string_view text);
 std::optional<Date> dateNamed(std::string_view text);

@@ -3,6 +3,7 @@
 #include "core/palette/palette.hpp"
 #include "core/strings/widget_strings.hpp"
 #include "face/layouts/day_summary.hpp"
+#include "face/layouts/more_habits_line.hpp"
 #include "face/visuals/day_ring.hpp"
 #include "face/visuals/habit_line.hpp"
 #include "face/visuals/ring.hpp"
@@ -117,7 +118,6 @@ View LargeWidgetView::body() const
 {
     const std::vector<WidgetHabit> ordered = orderedHabits(snapshot);
     const std::span<const WidgetHabit> rows(ordered.data(), std::min(ordered.size(), shownHabits));
-    const std::int64_t hidden = std::int64_t(snapshot.habits.size()) - std::int64_t(shownHabits);
     return VStack(
                HorizontalAlignment::leading, 10,
                {
@@ -127,12 +127,7 @@ View LargeWidgetView::body() const
                    ForEach(
                        rows, [](const WidgetHabit& habit) { return habit.id.uuidString(); },
                        [this](const WidgetHabit& habit) { return habitRow(habit, snapshot.day); }),
-                   If(hidden > 0,
-                      [&] {
-                          return Text(WidgetStrings::more(hidden))
-                              .font(Font::system(10))
-                              .foregroundStyle(Palette::mutedForeground());
-                      }),
+                   moreHabitsLine(snapshot, shownHabits),
                    Spacer(0),
                })
         .padding(16);

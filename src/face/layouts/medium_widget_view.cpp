@@ -3,6 +3,7 @@
 #include "core/palette/palette.hpp"
 #include "core/strings/widget_strings.hpp"
 #include "face/layouts/day_summary.hpp"
+#include "face/layouts/more_habits_line.hpp"
 #include "face/visuals/day_ring.hpp"
 #include "face/visuals/habit_line.hpp"
 #include "toolkit/views/lists.hpp"
@@ -22,7 +23,6 @@ ui::View MediumWidgetView::body() const
     const std::vector<WidgetHabit> ordered = orderedHabits(snapshot);
     const std::span<const WidgetHabit> rows(ordered.data(), std::min(ordered.size(), shownHabits));
     const std::int64_t count = std::int64_t(snapshot.habits.size());
-    const std::int64_t hidden = count - std::int64_t(shownHabits);
     return HStack(VerticalAlignment::top, 14,
                   {
                       VStack(HorizontalAlignment::leading, 6,
@@ -48,12 +48,7 @@ ui::View MediumWidgetView::body() const
                                      [this](const WidgetHabit& habit) {
                                          return HabitLine{habit, snapshot.day};
                                      }),
-                                 If(hidden > 0,
-                                    [&] {
-                                        return Text(WidgetStrings::more(hidden))
-                                            .font(Font::system(10))
-                                            .foregroundStyle(Palette::mutedForeground());
-                                    }),
+                                 moreHabitsLine(snapshot, shownHabits),
                                  Spacer(0),
                              }),
                   })

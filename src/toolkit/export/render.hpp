@@ -4,7 +4,6 @@
 #include "core/widgetkit/widget_family.hpp"
 #include "toolkit/export/png_encoder.hpp"
 #include "toolkit/layout/layout.hpp"
-#include "toolkit/paint/raster_image.hpp"
 #include "toolkit/views/view.hpp"
 
 #include <filesystem>
@@ -29,9 +28,6 @@ struct RenderError {
     friend bool operator==(const RenderError&, const RenderError&) = default;
 };
 
-// Paints into pixels, `scale` of them per point, each side rounded up.
-RasterImage rasterize(const LayoutResult& layout, Appearance appearance, double scale);
-
 // The widget as an SVG document, one unit per point.
 std::string renderSvg(const LayoutResult& layout, Appearance appearance);
 
@@ -39,9 +35,7 @@ std::string renderSvg(const LayoutResult& layout, Appearance appearance);
 std::optional<RenderError> render(const LayoutResult& layout, const RenderOptions& options,
                                   const std::filesystem::path& path);
 
-// Lays the view out in the family's size with the real fonts, then writes it.
-std::optional<RenderError> render(const View& view, WidgetFamily family,
-                                  const RenderOptions& options, const std::filesystem::path& path);
+// Lays the view out for the family in `size` with the real fonts, then writes it.
 std::optional<RenderError> render(const View& view, WidgetFamily family, Size size,
                                   const RenderOptions& options, const std::filesystem::path& path);
 

@@ -6,20 +6,6 @@
 
 namespace tavrin::ui {
 
-Size widgetSize(WidgetFamily family)
-{
-    switch (family) {
-    case WidgetFamily::systemMedium:
-        return {364, 170};
-    case WidgetFamily::systemLarge:
-        return {364, 382};
-    default:
-        // A family the desktop does not offer takes the small size, as it
-        // takes the small layout.
-        return {170, 170};
-    }
-}
-
 LayoutResult layout(const View& root, Size size, const Environment& environment,
                     const TextMeasurer& measurer)
 {
@@ -31,11 +17,6 @@ LayoutResult layout(const View& root, Size size, const Environment& environment,
                                  proposal);
     return {environment.widgetFamily, size, std::move(placed), values.containerBackground,
             values.widgetURL};
-}
-
-LayoutResult layout(const View& root, WidgetFamily family)
-{
-    return layout(root, family, widgetSize(family));
 }
 
 LayoutResult layout(const View& root, WidgetFamily family, Size size)

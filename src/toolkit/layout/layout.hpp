@@ -24,18 +24,13 @@ struct LayoutResult {
     std::optional<std::string> widgetURL;
 };
 
-// The size the host gives a widget of the family, in points: small 170 × 170,
-// medium 364 × 170, large 364 × 382.
-Size widgetSize(WidgetFamily family);
-
 // The host's pass: the whole size is proposed to the root view, which is
 // centred in it. The environment's widget family is the result's family.
 LayoutResult layout(const View& root, Size size, const Environment& environment,
                     const TextMeasurer& measurer);
 
-// The same in the family's size, with the default environment and text set in
-// the real fonts.
-LayoutResult layout(const View& root, WidgetFamily family);
+// The same with the default environment for the family and text set in the
+// real fonts.
 LayoutResult layout(const View& root, WidgetFamily family, Size size);
 
 } // namespace tavrin::ui

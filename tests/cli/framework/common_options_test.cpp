@@ -35,16 +35,6 @@ TEST(CommonOptions, a_given_value_is_read_and_an_absent_one_keeps_the_default)
     EXPECT_EQ(request, ProviderRequest::placeholder);
 }
 
-TEST(CommonOptions, each_desktop_family_has_one_name_and_no_other_family_has_one)
-{
-    for (const auto& [name, family] : familyNames) {
-        EXPECT_EQ(familyNamed(name), family);
-        EXPECT_EQ(nameOf(family), name);
-    }
-    EXPECT_EQ(nameOf(WidgetFamily::systemExtraLarge), "");
-    EXPECT_EQ(familyNamed("Small"), std::nullopt);
-}
-
 TEST(CommonOptions, a_value_that_is_not_one_names_the_option_and_what_it_takes_and_changes_nothing)
 {
     struct Case {

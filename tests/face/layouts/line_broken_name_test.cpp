@@ -2,6 +2,7 @@
 #include "face/layouts/medium_widget_view.hpp"
 #include "face/layouts/small_widget_view.hpp"
 #include "face/visuals/inspected_view.hpp"
+#include "face/widget/widget_size.hpp"
 #include "toolkit/text/pango_text_measurer.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ json laidOut(const ui::View& view, WidgetFamily family, const ui::TextMeasurer& 
 {
     ui::Environment environment;
     environment.widgetFamily = family;
-    return ui::inspect(ui::layout(view, ui::widgetSize(family), environment, measurer),
+    return ui::inspect(ui::layout(view, widgetSize(family), environment, measurer),
                        Appearance::light)["root"];
 }
 

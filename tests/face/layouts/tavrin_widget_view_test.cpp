@@ -2,6 +2,7 @@
 
 #include "core/strings/widget_strings.hpp"
 #include "face/visuals/inspected_view.hpp"
+#include "face/widget/widget_size.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ TavrinWidgetEntry entryOf(TavrinWidgetState state)
 json rootViewOf(const TavrinWidgetState& state, WidgetFamily family,
                 Appearance appearance = Appearance::light)
 {
-    return inspected(TavrinWidgetView{entryOf(state)}, family, ui::widgetSize(family), appearance);
+    return inspected(TavrinWidgetView{entryOf(state)}, family, widgetSize(family), appearance);
 }
 
 // The side of the day ring tells the layouts apart: 56 small, 60 medium, 48 large.

@@ -2,6 +2,7 @@
 
 #include "core/strings/widget_strings.hpp"
 #include "face/visuals/inspected_view.hpp"
+#include "face/widget/widget_size.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ TEST(WidgetMessageView, symbol_above_the_text_centred_in_the_widget)
 {
     for (auto family :
          {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
-        const ui::Size size = ui::widgetSize(family);
+        const ui::Size size = widgetSize(family);
         const json root = inspected(WidgetMessageView{"widget.empty.title"}, family)["root"];
         EXPECT_EQ(root["type"], "flexibleFrame");
         EXPECT_EQ(root["frame"], frameOf(0, 0, size.width, size.height));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/widget_snapshot.hpp"
+#include "face/widget/widget_size.hpp"
 #include "toolkit/export/inspect.hpp"
 #include "toolkit/layout/layout.hpp"
 #include "toolkit/text/fixed_text_measurer.hpp"
@@ -32,7 +33,7 @@ inline json inspected(const ui::View& view, WidgetFamily family, ui::Size size,
 inline json inspected(const ui::View& view, WidgetFamily family = WidgetFamily::systemSmall,
                       Appearance appearance = Appearance::light)
 {
-    return inspected(view, family, ui::widgetSize(family), appearance);
+    return inspected(view, family, widgetSize(family), appearance);
 }
 
 // The root node of a view laid out alone in `size`.

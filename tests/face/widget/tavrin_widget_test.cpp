@@ -4,6 +4,7 @@
 #include "core/strings/widget_strings.hpp"
 #include "face/visuals/inspected_view.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
+#include "face/widget/widget_size.hpp"
 #include "support/temporary_directory.hpp"
 #include "toolkit/hit_testing/hit_test.hpp"
 
@@ -74,7 +75,8 @@ TEST(TavrinWidget, a_press_on_a_control_asks_to_reload_this_widget_kind)
 {
     const TavrinWidgetConfiguration configuration = bundledConfiguration();
     const auto laidOut =
-        ui::layout(configuration.hostedContent(readyEntry(2)), WidgetFamily::systemMedium);
+        ui::layout(configuration.hostedContent(readyEntry(2)), WidgetFamily::systemMedium,
+                   widgetSize(WidgetFamily::systemMedium));
     const auto controls = ui::buttons(laidOut);
     ASSERT_EQ(controls.size(), 2u);
 

@@ -42,7 +42,8 @@ class MediumScene : public ::testing::Test {
 protected:
     json inspected(Appearance appearance)
     {
-        return inspect(layout(View(scene::Medium{scene::sampleRows()}), WidgetFamily::systemMedium),
+        return inspect(layout(View(scene::Medium{scene::sampleRows()}), WidgetFamily::systemMedium,
+                              scene::mediumSize),
                        appearance);
     }
 };
@@ -167,8 +168,9 @@ TEST_F(MediumScene, buttons_show_their_action_and_label)
 
 TEST(Inspect, a_symbol_outside_the_table_is_listed_but_not_drawn_and_takes_no_room)
 {
-    const auto root = inspect(
-        layout(Image::systemName("no.such.symbol"), WidgetFamily::systemSmall), Appearance::light);
+    const auto root =
+        inspect(layout(Image::systemName("no.such.symbol"), WidgetFamily::systemSmall, {170, 170}),
+                Appearance::light);
     EXPECT_EQ(root["root"]["symbol"], "no.such.symbol");
     EXPECT_EQ(root["root"]["drawn"], false);
     EXPECT_EQ(root["root"]["frame"], json({85, 85, 0, 0}));

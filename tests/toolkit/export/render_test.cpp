@@ -88,7 +88,7 @@ TEST(Render, writes_the_medium_scene_as_png_and_svg_in_both_appearances)
                           Case{Appearance::dark, 0x18181B, 0x3FD1BE}}) {
         SCOPED_TRACE(c.appearance == Appearance::dark ? "dark" : "light");
         const auto png = directory.path() / "medium.png";
-        ASSERT_EQ(render(mediumScene, WidgetFamily::systemMedium,
+        ASSERT_EQ(render(mediumScene, WidgetFamily::systemMedium, scene::mediumSize,
                          {c.appearance, 2, ImageFormat::png, {}}, png),
                   std::nullopt);
         const auto decoded = decodePng(readFile(png));
@@ -100,7 +100,7 @@ TEST(Render, writes_the_medium_scene_as_png_and_svg_in_both_appearances)
         EXPECT_EQ(decoded.rgb(2 * 331, 2 * 25), c.doneControl);
 
         const auto svg = directory.path() / "medium.svg";
-        ASSERT_EQ(render(mediumScene, WidgetFamily::systemMedium,
+        ASSERT_EQ(render(mediumScene, WidgetFamily::systemMedium, scene::mediumSize,
                          {c.appearance, 1, ImageFormat::svg, {}}, svg),
                   std::nullopt);
         const auto bytes = readFile(svg);
@@ -112,23 +112,9 @@ TEST(Render, writes_the_medium_scene_as_png_and_svg_in_both_appearances)
     }
 }
 
-TEST(Render, scale_multiplies_the_pixels_of_every_point)
-{
-    const auto result = layout(mediumScene, WidgetFamily::systemMedium);
-    for (double scale : {1.0, 2.0, 3.0}) {
-        const auto image = rasterize(result, Appearance::light, scale);
-        EXPECT_EQ(image.width, int(364 * scale));
-        EXPECT_EQ(image.height, int(170 * scale));
-        // The track of the ring, left of its centre: accent at 0.18 over white.
-        const auto track = pixelAt(image, int(16.7 * scale), int(44 * scale));
-        EXPECT_NE(track, 0xFFFFFFFFu);
-        EXPECT_EQ(pixelAt(image, int(1 * scale), int(1 * scale)), 0xFFFFFFFFu);
-    }
-}
-
 TEST(Render, a_path_that_cannot_be_written_is_an_error_not_a_crash)
 {
-    const auto error = render(mediumScene, WidgetFamily::systemMedium, {},
+    const auto error = render(mediumScene, WidgetFamily::systemMedium, scene::mediumSize, {},
                               "/nonexistent-directory-for-tavrin/picture.png");
     ASSERT_TRUE(error);
     EXPECT_NE(error->description.find("/nonexistent-directory-for-tavrin/picture.png"),

@@ -19,8 +19,8 @@ ButtonAction action(std::string name)
 
 TEST(HitTest, a_point_on_a_control_gives_its_button_and_elsewhere_the_widget_url)
 {
-    const auto result =
-        layout(View(scene::Medium{scene::sampleRows()}), WidgetFamily::systemMedium);
+    const auto result = layout(View(scene::Medium{scene::sampleRows()}), WidgetFamily::systemMedium,
+                               scene::mediumSize);
     // The third row's control spans 328 to 350 across and 72 to 94 down.
     const auto onControl = hitTest(result, {339, 83});
     ASSERT_TRUE(onControl.button);

@@ -1,6 +1,6 @@
 #include "toolkit/paint/painter.hpp"
 
-#include "toolkit/export/render.hpp"
+#include "toolkit/paint/rasterize.hpp"
 #include "toolkit/views/shape.hpp"
 #include "toolkit/views/stacks.hpp"
 #include "toolkit/views/text.hpp"

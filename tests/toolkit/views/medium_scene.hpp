@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/views/button.hpp"
+#include "toolkit/views/geometry.hpp"
 #include "toolkit/views/image.hpp"
 #include "toolkit/views/lists.hpp"
 #include "toolkit/views/shape.hpp"
@@ -119,6 +120,10 @@ struct Line {
                       });
     }
 };
+
+// The medium widget's size, in points, which the toolkit's tests lay the scene
+// out in; the toolkit itself knows no family's size.
+inline constexpr Size mediumSize{364, 170};
 
 struct Medium {
     std::vector<Row> rows;
