@@ -4,7 +4,7 @@
 // floor, the same scene drawn with nothing but Pango and Cairo, each text
 // shaped once: timed alternately in the same iterations.
 
-#include "face/widget/widget_size.hpp"
+#include "face/visuals/widget_size.hpp"
 #include "figure.hpp"
 #include "frame_replay.hpp"
 #include "toolkit/layout/layout.hpp"

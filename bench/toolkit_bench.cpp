@@ -1,4 +1,4 @@
-#include "face/widget/widget_size.hpp"
+#include "face/visuals/widget_size.hpp"
 #include "figure.hpp"
 #include "frame_stages.hpp"
 #include "toolkit/export/png_encoder.hpp"

@@ -5,7 +5,7 @@
 #include "core/widgetkit/widget_center.hpp"
 #include "core/widgetkit/widget_family_names.hpp"
 #include "face/layouts/tavrin_widget_view.hpp"
-#include "face/widget/widget_size.hpp"
+#include "face/visuals/widget_size.hpp"
 #include "host/click_trace.hpp"
 #include "host/container_watcher.hpp"
 #include "host/control_description.hpp"

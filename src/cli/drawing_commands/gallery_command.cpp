@@ -7,8 +7,8 @@
 #include "core/foundation/file_writing.hpp"
 #include "core/strings/widget_strings.hpp"
 #include "core/widgetkit/widget_family_names.hpp"
+#include "face/visuals/widget_size.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
-#include "face/widget/widget_size.hpp"
 #include "toolkit/export/render.hpp"
 
 #include <fmt/format.h>

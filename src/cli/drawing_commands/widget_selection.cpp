@@ -1,7 +1,7 @@
 #include "cli/drawing_commands/widget_selection.hpp"
 
 #include "core/widgetkit/timeline_provider.hpp"
-#include "face/widget/widget_size.hpp"
+#include "face/visuals/widget_size.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "face/layouts/medium_widget_view.hpp"
 #include "face/layouts/small_widget_view.hpp"
 #include "face/visuals/inspected_view.hpp"
-#include "face/widget/widget_size.hpp"
+#include "face/visuals/widget_size.hpp"
 #include "toolkit/text/pango_text_measurer.hpp"
 
 #include <gtest/gtest.h>

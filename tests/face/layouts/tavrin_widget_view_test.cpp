@@ -2,7 +2,7 @@
 
 #include "core/strings/widget_strings.hpp"
 #include "face/visuals/inspected_view.hpp"
-#include "face/widget/widget_size.hpp"
+#include "face/visuals/widget_size.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/widget_snapshot.hpp"
-#include "face/widget/widget_size.hpp"
+#include "face/visuals/widget_size.hpp"
 #include "toolkit/export/inspect.hpp"
 #include "toolkit/layout/layout.hpp"
 #include "toolkit/text/fixed_text_measurer.hpp"

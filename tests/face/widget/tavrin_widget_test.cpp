@@ -3,8 +3,8 @@
 #include "core/intent/toggle_habit_intent.hpp"
 #include "core/strings/widget_strings.hpp"
 #include "face/visuals/inspected_view.hpp"
+#include "face/visuals/widget_size.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
-#include "face/widget/widget_size.hpp"
 #include "support/temporary_directory.hpp"
 #include "toolkit/hit_testing/hit_test.hpp"
 

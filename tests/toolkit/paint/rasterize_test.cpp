@@ -1,6 +1,6 @@
 #include "toolkit/paint/rasterize.hpp"
 
-#include "support/medium_scene.hpp"
+#include "toolkit/views/medium_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "face/widget/widget_size.hpp"
+#include "face/visuals/widget_size.hpp"
 
 namespace tavrin {
 
