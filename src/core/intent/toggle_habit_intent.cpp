@@ -4,6 +4,7 @@
 #include "core/foundation/date.hpp"
 #include "core/model/pending_widget_action.hpp"
 #include "core/storage/widget_log.hpp"
+#include "core/timeline/widget_kind.hpp"
 
 #include <variant>
 

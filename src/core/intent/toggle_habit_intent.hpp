@@ -19,10 +19,6 @@
 
 namespace tavrin {
 
-// The kind the widget is registered under, which a press, a published snapshot
-// and `tavrin-widget reload` ask to reload.
-inline constexpr std::string_view widgetKind = "TavrinWidget";
-
 // The action behind a habit's control. It never changes a habit: it parks the
 // press for the main application and asks the host to reload the widget, so
 // the overlay shows the press at once. It never fails.

@@ -3,6 +3,7 @@
 #include "core/foundation/temporary_directory.hpp"
 #include "core/intent/toggle_habit_intent.hpp"
 #include "core/strings/widget_strings.hpp"
+#include "core/timeline/widget_kind.hpp"
 #include "face/visuals/inspected_view.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
 #include "toolkit/hit_testing/hit_test.hpp"
@@ -57,7 +58,7 @@ TEST(TavrinWidget, content_is_the_root_view_starting_at_the_widget_edge)
 TEST(TavrinWidget, host_margins_apply_only_when_not_disabled)
 {
     const auto content = [](const TavrinWidgetEntry&) { return ui::View(Color::srgb(0x808080)); };
-    const TavrinWidgetConfiguration plain(std::string(TavrinWidget::kind), TavrinWidgetProvider(), content);
+    const TavrinWidgetConfiguration plain(std::string(widgetKind), TavrinWidgetProvider(), content);
     const json padded = inspected(plain.hostedContent(readyEntry(0)), WidgetFamily::systemSmall);
     EXPECT_EQ(padded["root"]["type"], "padding");
     EXPECT_EQ(childAt(padded["root"], {0})["frame"],
