@@ -7,9 +7,9 @@
 
 namespace tavrin::host {
 
-// What a screen reader says of a habit's control beyond the habit's name: done
-// or not; for a count, the count and its target; for a duration, the minutes.
-// Empty for a control of no habit in `snapshot`, or without one.
+// What a screen reader says of a control beyond its name: the face's
+// description of the habit whose toggle the action runs. Empty for an action
+// of another intent, for a habit not in `snapshot`, or without a snapshot.
 std::string describeControl(const WidgetSnapshot* snapshot, const ButtonAction& action);
 
 } // namespace tavrin::host

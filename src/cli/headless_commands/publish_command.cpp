@@ -2,8 +2,8 @@
 
 #include "cli/framework/common_options.hpp"
 #include "cli/framework/reporting.hpp"
-#include "core/intent/toggle_habit_intent.hpp"
 #include "core/storage/snapshot_publisher.hpp"
+#include "core/timeline/widget_kind.hpp"
 #include "core/widgetkit/widget_center.hpp"
 
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 
 #include "cli/framework/common_options.hpp"
 #include "cli/framework/reporting.hpp"
-#include "core/intent/toggle_habit_intent.hpp"
+#include "core/timeline/widget_kind.hpp"
 #include "core/widgetkit/reload_signal_emitter.hpp"
 
 #include <fmt/format.h>

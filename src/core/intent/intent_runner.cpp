@@ -5,27 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <variant>
+#include <optional>
 
 namespace tavrin {
-
-namespace {
-
-std::optional<ToggleHabitIntent> toggleHabitIntent(const ButtonAction& action)
-{
-    if (action.intentName != ToggleHabitIntent::typeName)
-        return std::nullopt;
-    ToggleHabitIntent intent;
-    for (const auto& [name, value] : action.parameters) {
-        if (name == "habitID" && std::holds_alternative<std::string>(value))
-            intent.habitID.setWrappedValue(std::get<std::string>(value));
-        else if (name == "day" && std::holds_alternative<std::int64_t>(value))
-            intent.day.setWrappedValue(std::get<std::int64_t>(value));
-    }
-    return intent;
-}
-
-} // namespace
 
 IntentRunner::IntentRunner(FileManager fileManager)
     : m_fileManager(std::move(fileManager))
@@ -39,7 +21,7 @@ IntentRunner::~IntentRunner()
 
 bool IntentRunner::run(const ButtonAction& action)
 {
-    auto intent = toggleHabitIntent(action);
+    const std::optional<ToggleHabitIntent> intent = ToggleHabitIntent::fromAction(action);
     if (!intent)
         return false;
     std::erase_if(m_runs, [](const std::future<IntentResult>& run) {

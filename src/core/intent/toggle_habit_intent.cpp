@@ -4,6 +4,9 @@
 #include "core/foundation/date.hpp"
 #include "core/model/pending_widget_action.hpp"
 #include "core/storage/widget_log.hpp"
+#include "core/timeline/widget_kind.hpp"
+
+#include <variant>
 
 namespace tavrin {
 
@@ -47,14 +50,34 @@ ToggleHabitIntent::ToggleHabitIntent(const UUID& habit, std::int64_t dayNumber)
     day.setWrappedValue(dayNumber);
 }
 
+std::optional<ToggleHabitIntent> ToggleHabitIntent::fromAction(const ButtonAction& action)
+{
+    if (action.intentName != typeName)
+        return std::nullopt;
+    ToggleHabitIntent intent;
+    for (const auto& [name, value] : action.parameters) {
+        if (const auto* text = std::get_if<std::string>(&value); text && name == habitIDName)
+            intent.habitID.setWrappedValue(*text);
+        else if (const auto* number = std::get_if<std::int64_t>(&value); number && name == dayName)
+            intent.day.setWrappedValue(*number);
+    }
+    return intent;
+}
+
+std::optional<UUID> ToggleHabitIntent::habit() const
+{
+    const std::optional<std::string> text = habitID.wrappedValue();
+    return text ? UUID::parse(*text) : std::nullopt;
+}
+
 std::vector<std::pair<std::string, ButtonAction::ParameterValue>>
 ToggleHabitIntent::parameterValues() const
 {
     std::vector<std::pair<std::string, ButtonAction::ParameterValue>> values;
     if (auto text = habitID.wrappedValue())
-        values.emplace_back("habitID", *text);
+        values.emplace_back(habitIDName, *text);
     if (auto number = day.wrappedValue())
-        values.emplace_back("day", *number);
+        values.emplace_back(dayName, *number);
     return values;
 }
 
@@ -73,15 +96,12 @@ IntentResult ToggleHabitIntent::run(const Environment& environment) const
 {
     // The control always sets both values. Without either there is no press
     // to park, and like a habit id that is no UUID it changes nothing at all.
-    std::optional<std::string> text = habitID.wrappedValue();
-    std::optional<std::int64_t> dayNumber = day.wrappedValue();
-    if (!text || !dayNumber)
-        return IntentResult::result();
-    std::optional<UUID> habit = UUID::parse(*text);
-    if (!habit)
+    const std::optional<UUID> pressed = habit();
+    const std::optional<std::int64_t> dayNumber = day.wrappedValue();
+    if (!pressed || !dayNumber)
         return IntentResult::result();
 
-    PendingWidgetAction action{UUID::random(), *habit, *dayNumber,
+    PendingWidgetAction action{UUID::random(), *pressed, *dayNumber,
                                PendingWidgetAction::Kind::primary, currentDate()};
     // A refused press is lost: the host is told nothing, only the log is.
     if (auto parked = environment.queue.park(action); !parked.succeeded())

@@ -11,16 +11,13 @@
 
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace tavrin {
-
-// The kind the widget is registered under, which a press, a published snapshot
-// and `tavrin-widget reload` ask to reload.
-inline constexpr std::string_view widgetKind = "TavrinWidget";
 
 // The action behind a habit's control. It never changes a habit: it parks the
 // press for the main application and asks the host to reload the widget, so
@@ -41,16 +38,29 @@ public:
         static Environment standard();
     };
 
+    // The names the two values travel under in a button's action, and so in
+    // the view tree that `inspect` shows.
+    static constexpr std::string_view habitIDName = "habitID";
+    static constexpr std::string_view dayName = "day";
+
     // Both parameters without values, as the intent system builds an intent
     // before it sets them.
     ToggleHabitIntent();
     // What a control runs: the habit's id as upper-case UUID text, and the day.
     ToggleHabitIntent(const UUID& habit, std::int64_t dayNumber);
 
+    // The intent a button's action runs, built as the intent system builds it:
+    // without arguments, then each value the control set. None when the action
+    // names another intent; a value of the wrong type stays unset.
+    [[nodiscard]] static std::optional<ToggleHabitIntent> fromAction(const ButtonAction& action);
+
     IntentParameter<std::string> habitID;
     IntentParameter<std::int64_t> day;
 
-    // The values set, by parameter name ("habitID" text, "day" integer).
+    // The habit a press is for; none when `habitID` holds no UUID.
+    [[nodiscard]] std::optional<UUID> habit() const;
+
+    // The values set, by parameter name (`habitIDName` text, `dayName` integer).
     std::vector<std::pair<std::string, ButtonAction::ParameterValue>> parameterValues() const;
 
     // Leaves the caller's thread at once; the future is ready when the run has

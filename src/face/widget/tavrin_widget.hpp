@@ -4,17 +4,13 @@
 #include "core/timeline/tavrin_widget_provider.hpp"
 #include "face/widget/static_configuration.hpp"
 
-#include <string_view>
-
 namespace tavrin {
 
 using TavrinWidgetConfiguration = StaticConfiguration<TavrinWidgetEntry, TavrinWidgetProvider>;
 
 // The one widget: today's habits in three sizes, with no options of its own.
+// It is registered under `widgetKind`, the kind the toggle intent reloads.
 struct TavrinWidget {
-    // The toggle intent asks for reloads of this same kind.
-    static constexpr std::string_view kind = "TavrinWidget";
-
     TavrinWidgetConfiguration body() const;
 };
 

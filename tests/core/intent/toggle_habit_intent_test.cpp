@@ -239,3 +239,34 @@ TEST(ToggleHabitIntent, describes_itself_and_its_parameters_to_the_intent_system
                   {"habitID", Value{std::string("1B4E28BA-2FA1-11D2-883F-0016D3CCA427")}},
                   {"day", Value{std::int64_t{-5}}}}));
 }
+
+TEST(ToggleHabitIntent, is_rebuilt_from_a_control_s_action_with_the_values_it_carries)
+{
+    using Value = ButtonAction::ParameterValue;
+    const UUID habit = *UUID::parse("1B4E28BA-2FA1-11D2-883F-0016D3CCA427");
+    const auto rebuilt =
+        ToggleHabitIntent::fromAction(intentButtonAction(ToggleHabitIntent(habit, -5)));
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->habit(), habit);
+    EXPECT_EQ(rebuilt->day.wrappedValue(), -5);
+
+    // As the intent system does: a value of the wrong type or an unknown name
+    // is not set, and what the action lacks stays without a value.
+    const auto mistyped =
+        ToggleHabitIntent::fromAction(ButtonAction{"ToggleHabitIntent",
+                                                   {{"habitID", Value{std::int64_t{7}}},
+                                                    {"day", Value{std::string("7")}},
+                                                    {"habit", Value{habit.uuidString()}}}});
+    ASSERT_TRUE(mistyped);
+    EXPECT_EQ(mistyped->habitID.wrappedValue(), std::nullopt);
+    EXPECT_EQ(mistyped->day.wrappedValue(), std::nullopt);
+
+    const auto lowerCase = ToggleHabitIntent::fromAction(
+        ButtonAction{"ToggleHabitIntent",
+                     {{"habitID", Value{std::string("1b4e28ba-2fa1-11d2-883f-0016d3cca427")}}}});
+    ASSERT_TRUE(lowerCase);
+    EXPECT_EQ(lowerCase->habit(), habit);
+    EXPECT_EQ(lowerCase->day.wrappedValue(), std::nullopt);
+
+    EXPECT_FALSE(ToggleHabitIntent::fromAction(ButtonAction{"OpenHabitIntent", {}}));
+}

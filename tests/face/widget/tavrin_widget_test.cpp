@@ -2,6 +2,7 @@
 
 #include "core/intent/toggle_habit_intent.hpp"
 #include "core/strings/widget_strings.hpp"
+#include "core/timeline/widget_kind.hpp"
 #include "face/visuals/inspected_view.hpp"
 #include "face/visuals/widget_size.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
@@ -58,8 +59,7 @@ TEST(TavrinWidget, content_is_the_root_view_starting_at_the_widget_edge)
 TEST(TavrinWidget, host_margins_apply_only_when_not_disabled)
 {
     const auto content = [](const TavrinWidgetEntry&) { return ui::View(Color::srgb(0x808080)); };
-    const TavrinWidgetConfiguration plain(std::string(TavrinWidget::kind), TavrinWidgetProvider(),
-                                          content);
+    const TavrinWidgetConfiguration plain(std::string(widgetKind), TavrinWidgetProvider(), content);
     const json padded = inspected(plain.hostedContent(readyEntry(0)), WidgetFamily::systemSmall);
     EXPECT_EQ(padded["root"]["type"], "padding");
     EXPECT_EQ(childAt(padded["root"], {0})["frame"],
@@ -81,16 +81,9 @@ TEST(TavrinWidget, a_press_on_a_control_asks_to_reload_this_widget_kind)
     ASSERT_EQ(controls.size(), 2u);
 
     // The control's own intent, run in a container of the test's.
-    const auto parameter = [&](std::string_view name) {
-        for (const auto& [key, value] : controls.front().action.parameters)
-            if (key == name)
-                return value;
-        ADD_FAILURE() << "no parameter " << name;
-        return ButtonAction::ParameterValue();
-    };
-    ToggleHabitIntent intent(
-        UUID::parse(std::get<std::string>(parameter("habitID"))).value_or(UUID()),
-        std::get<std::int64_t>(parameter("day")));
+    const std::optional<ToggleHabitIntent> intent =
+        ToggleHabitIntent::fromAction(controls.front().action);
+    ASSERT_TRUE(intent);
     TemporaryDirectory container;
     Logger log("app.tavrin.Tavrin", "widget", [](const LogRecord&) {});
     WidgetCenter center;
@@ -100,7 +93,7 @@ TEST(TavrinWidget, a_press_on_a_control_asks_to_reload_this_widget_kind)
         std::lock_guard lock(mutex);
         kinds.emplace_back(kind);
     });
-    intent.perform({PendingActionQueue(FileManager::withContainer(container.path())), log, center})
+    intent->perform({PendingActionQueue(FileManager::withContainer(container.path())), log, center})
         .get();
     std::lock_guard lock(mutex);
     EXPECT_EQ(kinds, std::vector<std::string>{configuration.kind()});
