@@ -1,5 +1,7 @@
 #include "core/foundation/file_reading.hpp"
 
+#include "core/foundation/retry_on_interrupt.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,12 +51,10 @@ std::optional<PlatformError> readOpenFile(int descriptor, std::string& contents)
         if (length == contents.size())
             contents.resize(contents.size() * 2);
         std::size_t requested = contents.size() - length;
-        ssize_t count = ::read(descriptor, contents.data() + length, requested);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
+        ssize_t count = retryOnInterrupt(
+            [&] { return ::read(descriptor, contents.data() + length, requested); });
+        if (count < 0)
             return platformError(errno);
-        }
         if (count == 0)
             break;
         length += static_cast<std::size_t>(count);

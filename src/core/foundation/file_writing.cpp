@@ -1,5 +1,6 @@
 #include "core/foundation/file_writing.hpp"
 
+#include "core/foundation/retry_on_interrupt.hpp"
 #include "core/foundation/temporary_files.hpp"
 
 #include <cerrno>
@@ -26,12 +27,10 @@ std::optional<PlatformError> makeDirectory(const std::filesystem::path& path)
 std::optional<PlatformError> writeAll(int descriptor, std::string_view contents)
 {
     while (!contents.empty()) {
-        ssize_t count = ::write(descriptor, contents.data(), contents.size());
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
+        ssize_t count =
+            retryOnInterrupt([&] { return ::write(descriptor, contents.data(), contents.size()); });
+        if (count < 0)
             return platformError(errno);
-        }
         contents.remove_prefix(static_cast<std::size_t>(count));
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "core/storage/snapshot_publisher.hpp"
 
 #include "core/foundation/file_writing.hpp"
+#include "core/foundation/retry_on_interrupt.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/app_group.hpp"
 #include "core/storage/snapshot_loader.hpp"
@@ -35,12 +36,9 @@ std::variant<std::string, PlatformError> readAtMostOverLimit(int descriptor)
     std::string contents;
     char buffer[readChunkSize];
     while (contents.size() <= maximumSnapshotDocumentSize) {
-        ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
+        ssize_t count = retryOnInterrupt([&] { return ::read(descriptor, buffer, sizeof buffer); });
+        if (count < 0)
             return platformError(errno);
-        }
         if (count == 0)
             break;
         contents.append(buffer, static_cast<std::size_t>(count));
