@@ -158,12 +158,13 @@ void RememberedPlaces::update(const RememberedPlace& changes) const
     places.push_back(mine);
     const Json document = {{"places", places}};
     const auto directory = m_file.parent_path();
-    auto error = createDirectories(directory);
-    if (!error)
-        error = writeFileAtomically(directory, m_file.filename().string(), document.dump(2) + "\n");
-    if (error)
+    auto written = createDirectories(directory);
+    if (written)
+        written =
+            writeFileAtomically(directory, m_file.filename().string(), document.dump(2) + "\n");
+    if (!written)
         std::fprintf(stderr, "tavrin-widget host: cannot remember the widget's place in %s: %s\n",
-                     m_file.c_str(), error->description.c_str());
+                     m_file.c_str(), written.error().description.c_str());
 }
 
 } // namespace tavrin::host

@@ -30,15 +30,15 @@ private:
     int m_descriptor;
 };
 
-std::optional<PlatformError> readOpenFile(int descriptor, std::string& contents)
+Result<void> readOpenFile(int descriptor, std::string& contents)
 {
     struct stat status;
     if (::fstat(descriptor, &status) != 0)
-        return platformError(errno);
+        return failed(platformError(errno));
     if (S_ISDIR(status.st_mode))
-        return platformError(EISDIR);
+        return failed(platformError(EISDIR));
     if (!S_ISREG(status.st_mode))
-        return PlatformError{EINVAL, "Not a regular file"};
+        return failed(PlatformError{EINVAL, "Not a regular file"});
 
     // The size is a hint, as the file may change while it is read. A read of a
     // regular file comes back short only at its end, so one that stops short
@@ -54,7 +54,7 @@ std::optional<PlatformError> readOpenFile(int descriptor, std::string& contents)
         ssize_t count = retryOnInterrupt(
             [&] { return ::read(descriptor, contents.data() + length, requested); });
         if (count < 0)
-            return platformError(errno);
+            return failed(platformError(errno));
         if (count == 0)
             break;
         length += static_cast<std::size_t>(count);
@@ -62,35 +62,26 @@ std::optional<PlatformError> readOpenFile(int descriptor, std::string& contents)
             break;
     }
     contents.resize(length);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-std::optional<PlatformError> readRegularFileAt(int directoryDescriptor, const char* name,
-                                               std::string& contents)
+Result<void> readRegularFileAt(int directoryDescriptor, const char* name, std::string& contents)
 {
     Descriptor file{
         ::openat(directoryDescriptor, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.get() < 0)
-        return platformError(errno);
+        return failed(platformError(errno));
     return readOpenFile(file.get(), contents);
 }
 
-std::variant<std::string, PlatformError> readRegularFileOrError(const std::filesystem::path& path)
+Result<std::string> readRegularFile(const std::filesystem::path& path)
 {
     std::string contents;
-    if (auto error = readRegularFileAt(AT_FDCWD, path.c_str(), contents))
-        return *error;
+    if (auto read = readRegularFileAt(AT_FDCWD, path.c_str(), contents); !read)
+        return failed(read.error());
     return contents;
-}
-
-std::optional<std::string> readRegularFile(const std::filesystem::path& path)
-{
-    auto result = readRegularFileOrError(path);
-    if (auto* contents = std::get_if<std::string>(&result))
-        return std::move(*contents);
-    return std::nullopt;
 }
 
 } // namespace tavrin

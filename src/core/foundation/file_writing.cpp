@@ -13,81 +13,89 @@ namespace tavrin {
 
 namespace {
 
-std::optional<PlatformError> makeDirectory(const std::filesystem::path& path)
+// Success for a directory, and "Not a directory" for anything else.
+Result<void> existingDirectory(const struct stat& status)
+{
+    if (!S_ISDIR(status.st_mode))
+        return failed(platformError(ENOTDIR));
+    return {};
+}
+
+Result<void> makeDirectory(const std::filesystem::path& path)
 {
     if (::mkdir(path.c_str(), 0777) == 0)
-        return std::nullopt;
+        return {};
     int error = errno;
     struct stat status;
     if (error == EEXIST && ::stat(path.c_str(), &status) == 0)
-        return S_ISDIR(status.st_mode) ? std::nullopt : std::optional{platformError(ENOTDIR)};
-    return platformError(error);
+        return existingDirectory(status);
+    return failed(platformError(error));
 }
 
-std::optional<PlatformError> writeAll(int descriptor, std::string_view contents)
+Result<void> writeAll(int descriptor, std::string_view contents)
 {
     while (!contents.empty()) {
         ssize_t count =
             retryOnInterrupt([&] { return ::write(descriptor, contents.data(), contents.size()); });
         if (count < 0)
-            return platformError(errno);
+            return failed(platformError(errno));
         contents.remove_prefix(static_cast<std::size_t>(count));
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<PlatformError> writeAndFlush(int descriptor, std::string_view contents)
+Result<void> writeAndFlush(int descriptor, std::string_view contents)
 {
-    if (auto error = writeAll(descriptor, contents))
-        return error;
+    if (auto written = writeAll(descriptor, contents); !written)
+        return written;
     if (::fsync(descriptor) != 0)
-        return platformError(errno);
-    return std::nullopt;
+        return failed(platformError(errno));
+    return {};
 }
 
-std::optional<PlatformError> flushDirectory(const std::filesystem::path& directory)
+Result<void> flushDirectory(const std::filesystem::path& directory)
 {
     int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
-        return platformError(errno);
-    std::optional<PlatformError> error;
+        return failed(platformError(errno));
+    Result<void> flushed;
     // Some file systems cannot flush a directory; the rename stands there anyway.
     if (::fsync(descriptor) != 0 && errno != EINVAL)
-        error = platformError(errno);
+        flushed = failed(platformError(errno));
     ::close(descriptor);
-    return error;
+    return flushed;
 }
 
 } // namespace
 
-std::optional<PlatformError> createDirectories(const std::filesystem::path& path)
+Result<void> createDirectories(const std::filesystem::path& path)
 {
     struct stat status;
     if (::stat(path.c_str(), &status) == 0)
-        return S_ISDIR(status.st_mode) ? std::nullopt : std::optional{platformError(ENOTDIR)};
+        return existingDirectory(status);
     auto parent = path.parent_path();
     if (!parent.empty() && parent != path)
-        if (auto error = createDirectories(parent))
-            return error;
+        if (auto made = createDirectories(parent); !made)
+            return made;
     return makeDirectory(path);
 }
 
-std::optional<PlatformError> writeFileAtomically(const std::filesystem::path& directory,
-                                                 std::string_view name, std::string_view contents)
+Result<void> writeFileAtomically(const std::filesystem::path& directory, std::string_view name,
+                                 std::string_view contents)
 {
     auto temporary = directory / temporaryNameFor(name);
     int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0)
-        return platformError(errno);
+        return failed(platformError(errno));
 
-    auto error = writeAndFlush(descriptor, contents);
-    if (::close(descriptor) != 0 && !error)
-        error = platformError(errno);
-    if (!error && ::rename(temporary.c_str(), (directory / name).c_str()) != 0)
-        error = platformError(errno);
-    if (error) {
+    auto written = writeAndFlush(descriptor, contents);
+    if (::close(descriptor) != 0 && written)
+        written = failed(platformError(errno));
+    if (written && ::rename(temporary.c_str(), (directory / name).c_str()) != 0)
+        written = failed(platformError(errno));
+    if (!written) {
         ::unlink(temporary.c_str());
-        return error;
+        return written;
     }
     return flushDirectory(directory);
 }

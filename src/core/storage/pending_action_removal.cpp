@@ -63,13 +63,12 @@ std::optional<QueueDirectoryFailure> unreadableQueueDirectory(const FileManager&
         return std::nullopt;
     auto directory = Directory::open(*queue);
     if (!directory) {
-        int error = errno;
-        if (error == ENOENT)
+        if (directory.error().code == ENOENT)
             return std::nullopt;
-        return queueFailure(*queue, platformError(error));
+        return queueFailure(*queue, directory.error());
     }
-    if (!directory->entryNames())
-        return queueFailure(*queue, platformError(errno ? errno : EIO));
+    if (auto names = directory->entryNames(); !names)
+        return queueFailure(*queue, names.error());
     return std::nullopt;
 }
 
@@ -93,40 +92,40 @@ removePendingActions(const FileManager& fileManager, std::span<const UUID> ids)
     auto& queue = std::get<std::optional<std::filesystem::path>>(located);
     if (!queue)
         return unmatched();
-    auto opened = Directory::openForChanges(*queue);
-    if (auto* error = std::get_if<PlatformError>(&opened)) {
-        if (error->code == ENOENT)
+    auto directory = Directory::openForChanges(*queue);
+    if (!directory) {
+        if (directory.error().code == ENOENT)
             return unmatched();
         if (isSymbolicLink(*queue))
             return QueueDirectoryFailure{fmt::format(
                 "the queue {} is a symbolic link, which could lead out of the container",
                 queue->string())};
-        return queueFailure(*queue, *error);
+        return queueFailure(*queue, directory.error());
     }
-    auto& directory = std::get<Directory>(opened);
-    auto names = directory.entryNames();
+    auto names = directory->entryNames();
     if (!names)
-        return queueFailure(*queue, platformError(errno ? errno : EIO));
+        return queueFailure(*queue, names.error());
 
     PendingWidgetActionDecoder decoder;
     std::string contents;
     for (std::size_t index = 0; index < names->size(); ++index) {
         std::string_view name = (*names)[index];
-        if (!isQueueFileName(name) || directory.readRegularFile(name.data(), contents))
+        if (!isQueueFileName(name) || !directory->readRegularFile(name.data(), contents))
             continue;
         auto action = decoder.decode(contents);
         if (!action || !wanted.contains(action->id))
             continue;
         matched.insert(action->id);
         // Gone between the read and now, by another remover: what was asked holds.
-        if (auto error = directory.removeFile(name.data()); error && error->code != ENOENT)
-            removal.failedFiles.push_back({std::string(name), *error});
+        if (auto removed = directory->removeFile(name.data());
+            !removed && removed.error().code != ENOENT)
+            removal.failedFiles.push_back({std::string(name), removed.error()});
         else
             removal.removedFiles.emplace_back(name);
     }
     if (!removal.removedFiles.empty())
-        if (auto error = directory.synchronize())
-            removal.failedFiles.push_back({".", *error});
+        if (auto synchronized = directory->synchronize(); !synchronized)
+            removal.failedFiles.push_back({".", synchronized.error()});
     return unmatched();
 }
 

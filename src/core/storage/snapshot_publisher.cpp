@@ -145,11 +145,11 @@ std::optional<PublishFailure> publishSnapshot(const FileManager& fileManager,
         return PublishFailure{PublishFailure::Kind::unusableContainer,
                               fmt::format("the container {} cannot be used: {}",
                                           container->string(), error->description)};
-    if (auto error = writeFileAtomically(*container, snapshotFileName, document))
+    if (auto written = writeFileAtomically(*container, snapshotFileName, document); !written)
         return PublishFailure{PublishFailure::Kind::writeFailed,
                               fmt::format("cannot write {}: {}",
                                           (*container / snapshotFileName).string(),
-                                          error->description)};
+                                          written.error().description)};
     return std::nullopt;
 }
 

@@ -36,12 +36,11 @@ TEST(FileReading, anything_but_a_regular_file_is_unreadable_at_once)
                           {directory / "missing", ENOENT},
                           {"/dev/zero", EINVAL}};
     for (auto& c : cases) {
-        auto result = readRegularFileOrError(c.path);
-        auto* error = std::get_if<PlatformError>(&result);
-        ASSERT_TRUE(error) << c.path;
-        EXPECT_EQ(error->code, c.code) << c.path;
-        EXPECT_FALSE(error->description.empty());
+        auto result = readRegularFile(c.path);
+        ASSERT_FALSE(result) << c.path;
+        EXPECT_EQ(result.error().code, c.code) << c.path;
+        EXPECT_FALSE(result.error().description.empty());
     }
-    EXPECT_EQ(std::get<PlatformError>(readRegularFileOrError(directory / "missing")).description,
+    EXPECT_EQ(readRegularFile(directory / "missing").error().description,
               "No such file or directory");
 }
