@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,22 +31,23 @@ private:
     int m_descriptor;
 };
 
-Result<void> readOpenFile(int descriptor, std::string& contents)
-{
-    struct stat status;
-    if (::fstat(descriptor, &status) != 0)
-        return failed(platformError(errno));
-    if (S_ISDIR(status.st_mode))
-        return failed(platformError(EISDIR));
-    if (!S_ISREG(status.st_mode))
-        return failed(PlatformError{EINVAL, "Not a regular file"});
+constexpr std::size_t streamChunkSize = 64 * 1024;
 
-    // The size is a hint, as the file may change while it is read. A read of a
-    // regular file comes back short only at its end, so one that stops short
-    // exactly at the size fstat gave has reached the end, and saves the call
-    // that would read nothing; otherwise read on until nothing comes.
-    auto expectedSize = static_cast<std::size_t>(status.st_size);
-    contents.resize(expectedSize + 1);
+Result<void> tooLarge()
+{
+    return failed(platformError(EFBIG));
+}
+
+// Reads from the descriptor's position to its end into `contents`. For a
+// regular file `fileSize` is the size fstat gave: a hint, as the file may
+// change while it is read. A read of a regular file comes back short only at
+// its end, so one that stops short exactly at that size has reached the end,
+// and saves the call that would read nothing; otherwise, and always for a
+// stream, whose reads come back short at will, read on until nothing comes.
+Result<void> readAll(int descriptor, std::string& contents, std::optional<std::size_t> fileSize,
+                     std::size_t sizeLimit)
+{
+    contents.resize(fileSize ? *fileSize + 1 : streamChunkSize);
     std::size_t length = 0;
     for (;;) {
         if (length == contents.size())
@@ -58,28 +60,59 @@ Result<void> readOpenFile(int descriptor, std::string& contents)
         if (count == 0)
             break;
         length += static_cast<std::size_t>(count);
-        if (static_cast<std::size_t>(count) < requested && length == expectedSize)
+        if (length > sizeLimit)
+            return tooLarge();
+        if (fileSize && static_cast<std::size_t>(count) < requested && length == *fileSize)
             break;
     }
     contents.resize(length);
     return {};
 }
 
-} // namespace
+Result<void> readOpenFile(int descriptor, std::string& contents, std::size_t sizeLimit)
+{
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
+        return failed(platformError(errno));
+    if (S_ISDIR(status.st_mode))
+        return failed(platformError(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        return failed(PlatformError{EINVAL, "Not a regular file"});
+    auto fileSize = static_cast<std::size_t>(status.st_size);
+    if (fileSize > sizeLimit)
+        return tooLarge();
+    return readAll(descriptor, contents, fileSize, sizeLimit);
+}
 
-Result<void> readRegularFileAt(int directoryDescriptor, const char* name, std::string& contents)
+Result<void> readRegularFileInto(int directoryDescriptor, const char* name, std::string& contents,
+                                 std::size_t sizeLimit)
 {
     Descriptor file{
         ::openat(directoryDescriptor, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.get() < 0)
         return failed(platformError(errno));
-    return readOpenFile(file.get(), contents);
+    return readOpenFile(file.get(), contents, sizeLimit);
 }
 
-Result<std::string> readRegularFile(const std::filesystem::path& path)
+} // namespace
+
+Result<void> readRegularFileAt(int directoryDescriptor, const char* name, std::string& contents)
+{
+    return readRegularFileInto(directoryDescriptor, name, contents, noSizeLimit);
+}
+
+Result<std::string> readRegularFile(const std::filesystem::path& path, std::size_t sizeLimit)
 {
     std::string contents;
-    if (auto read = readRegularFileAt(AT_FDCWD, path.c_str(), contents); !read)
+    if (auto read = readRegularFileInto(AT_FDCWD, path.c_str(), contents, sizeLimit); !read)
+        return failed(read.error());
+    return contents;
+}
+
+Result<std::string> readToEnd(int descriptor, std::size_t sizeLimit)
+{
+    std::string contents;
+    if (auto read = readAll(descriptor, contents, std::nullopt, sizeLimit); !read)
         return failed(read.error());
     return contents;
 }

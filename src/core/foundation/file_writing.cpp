@@ -21,15 +21,36 @@ Result<void> existingDirectory(const struct stat& status)
     return {};
 }
 
-Result<void> makeDirectory(const std::filesystem::path& path)
+// Whether this call made the directory, or found it made meanwhile by
+// someone else.
+Result<bool> makeDirectory(const std::filesystem::path& path, std::filesystem::perms permissions)
 {
-    if (::mkdir(path.c_str(), 0777) == 0)
-        return {};
-    int error = errno;
+    if (::mkdir(path.c_str(), static_cast<mode_t>(permissions)) == 0)
+        return true;
+    if (errno != EEXIST)
+        return failed(platformError(errno));
     struct stat status;
-    if (error == EEXIST && ::stat(path.c_str(), &status) == 0)
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return false;
+    return failed(platformError(ENOTDIR));
+}
+
+Result<void> createMissing(const std::filesystem::path& path, std::filesystem::perms permissions,
+                           std::vector<std::filesystem::path>& made)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0)
         return existingDirectory(status);
-    return failed(platformError(error));
+    auto parent = path.parent_path();
+    if (!parent.empty() && parent != path)
+        if (auto ready = createMissing(parent, permissions, made); !ready)
+            return ready;
+    auto madeHere = makeDirectory(path, permissions);
+    if (!madeHere)
+        return failed(madeHere.error());
+    if (*madeHere)
+        made.push_back(path);
+    return {};
 }
 
 Result<void> writeAll(int descriptor, std::string_view contents)
@@ -53,35 +74,31 @@ Result<void> writeAndFlush(int descriptor, std::string_view contents)
     return {};
 }
 
+} // namespace
+
+Result<std::vector<std::filesystem::path>> createDirectories(const std::filesystem::path& path,
+                                                             std::filesystem::perms permissions)
+{
+    std::vector<std::filesystem::path> made;
+    if (auto ready = createMissing(path, permissions, made); !ready)
+        return failed(ready.error());
+    return made;
+}
+
 Result<void> flushDirectory(const std::filesystem::path& directory)
 {
     int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return failed(platformError(errno));
     Result<void> flushed;
-    // Some file systems cannot flush a directory; the rename stands there anyway.
     if (::fsync(descriptor) != 0 && errno != EINVAL)
         flushed = failed(platformError(errno));
     ::close(descriptor);
     return flushed;
 }
 
-} // namespace
-
-Result<void> createDirectories(const std::filesystem::path& path)
-{
-    struct stat status;
-    if (::stat(path.c_str(), &status) == 0)
-        return existingDirectory(status);
-    auto parent = path.parent_path();
-    if (!parent.empty() && parent != path)
-        if (auto made = createDirectories(parent); !made)
-            return made;
-    return makeDirectory(path);
-}
-
 Result<void> writeFileAtomically(const std::filesystem::path& directory, std::string_view name,
-                                 std::string_view contents)
+                                 std::string_view contents, const DirectoryFlush& flush)
 {
     auto temporary = directory / temporaryNameFor(name);
     int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -97,7 +114,7 @@ Result<void> writeFileAtomically(const std::filesystem::path& directory, std::st
         ::unlink(temporary.c_str());
         return written;
     }
-    return flushDirectory(directory);
+    return flush(directory);
 }
 
 } // namespace tavrin

@@ -26,17 +26,28 @@ std::vector<std::string> namesIn(const std::filesystem::path& directory)
 TEST(FileWriting, creates_missing_parents_and_accepts_an_existing_directory)
 {
     TemporaryDirectory directory;
-    EXPECT_TRUE(createDirectories(directory / "a/b/c"));
+    EXPECT_EQ(createDirectories(directory / "a/b/c"),
+              (std::vector{directory / "a", directory / "a/b", directory / "a/b/c"}));
     EXPECT_TRUE(std::filesystem::is_directory(directory / "a/b/c"));
-    EXPECT_TRUE(createDirectories(directory / "a/b/c"));
-    EXPECT_TRUE(createDirectories(directory / "a/b/"));
+    EXPECT_EQ(createDirectories(directory / "a/b/c"), std::vector<std::filesystem::path>());
+    EXPECT_EQ(createDirectories(directory / "a/b/"), std::vector<std::filesystem::path>());
+}
+
+TEST(FileWriting, every_directory_made_has_the_permissions_asked_for)
+{
+    TemporaryDirectory directory;
+    ASSERT_TRUE(createDirectories(directory / "a/b", std::filesystem::perms::owner_all));
+    for (auto made : {directory / "a", directory / "a/b"})
+        EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms::owner_all)
+            << made;
 }
 
 TEST(FileWriting, a_file_in_the_way_of_a_directory_is_not_a_directory)
 {
     TemporaryDirectory directory;
     directory.write("plain", "");
-    for (auto path : {directory / "plain", directory / "plain/below"})
+    std::filesystem::create_symlink(directory / "nowhere", directory / "dangling");
+    for (auto path : {directory / "plain", directory / "plain/below", directory / "dangling"})
         EXPECT_EQ(createDirectories(path), failed(PlatformError{ENOTDIR, "Not a directory"}))
             << path;
 }
