@@ -97,23 +97,21 @@ PendingActionQueue::PendingActionQueue(FileManager fileManager)
 {
 }
 
-ParkResult PendingActionQueue::park(const PendingWidgetAction& action) const
+Result<void> PendingActionQueue::park(const PendingWidgetAction& action) const
 {
     auto container = m_fileManager.containerURL(appGroupIdentifier());
     if (!container)
         return {};
     auto directory = *container / pendingActionsDirectoryName;
     if (auto made = createDirectories(directory); !made)
-        return {made.error()};
+        return failed(made.error());
     if (sweeps(action))
         removeStaleTemporaryFiles(directory, isPressFileName, abandonedTemporaryAge);
     auto contents = encodePendingWidgetAction(action);
     if (!contents)
-        return {PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"}};
-    if (auto written = writeFileAtomically(directory, action.id.uuidString() + ".json", *contents);
-        !written)
-        return {written.error()};
-    return {};
+        return failed(
+            PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"});
+    return writeFileAtomically(directory, action.id.uuidString() + ".json", *contents);
 }
 
 std::vector<PendingWidgetAction> PendingActionQueue::pendingActions() const

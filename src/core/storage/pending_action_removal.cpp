@@ -31,7 +31,7 @@ bool isSymbolicLink(const std::filesystem::path& path)
 // The queue directory when there is a container: none without one. A
 // container path that names something other than a directory is a failure,
 // not an empty queue.
-std::variant<std::optional<std::filesystem::path>, QueueDirectoryFailure>
+Result<std::optional<std::filesystem::path>, QueueDirectoryFailure>
 queueDirectory(const FileManager& fileManager)
 {
     auto container = fileManager.containerLocation(appGroupIdentifier());
@@ -41,38 +41,37 @@ queueDirectory(const FileManager& fileManager)
     if (::stat(container->c_str(), &status) != 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        return QueueDirectoryFailure{fmt::format("cannot use the container {}: {}",
-                                                 container->string(),
-                                                 platformError(errno).description)};
+        return failed(QueueDirectoryFailure{fmt::format("cannot use the container {}: {}",
+                                                        container->string(),
+                                                        platformError(errno).description)});
     }
     if (!S_ISDIR(status.st_mode))
-        return QueueDirectoryFailure{
-            fmt::format("the container {} is not a directory", container->string())};
+        return failed(QueueDirectoryFailure{
+            fmt::format("the container {} is not a directory", container->string())});
     return *container / pendingActionsDirectoryName;
 }
 
 } // namespace
 
-std::optional<QueueDirectoryFailure> unreadableQueueDirectory(const FileManager& fileManager)
+Result<void, QueueDirectoryFailure> checkQueueDirectory(const FileManager& fileManager)
 {
-    auto located = queueDirectory(fileManager);
-    if (auto* failure = std::get_if<QueueDirectoryFailure>(&located))
-        return *failure;
-    auto& queue = std::get<std::optional<std::filesystem::path>>(located);
+    auto queue = queueDirectory(fileManager);
     if (!queue)
-        return std::nullopt;
-    auto directory = Directory::open(*queue);
+        return failed(queue.error());
+    if (!*queue)
+        return {};
+    auto directory = Directory::open(**queue);
     if (!directory) {
         if (directory.error().code == ENOENT)
-            return std::nullopt;
-        return queueFailure(*queue, directory.error());
+            return {};
+        return failed(queueFailure(**queue, directory.error()));
     }
     if (auto names = directory->entryNames(); !names)
-        return queueFailure(*queue, names.error());
-    return std::nullopt;
+        return failed(queueFailure(**queue, names.error()));
+    return {};
 }
 
-std::variant<PendingActionRemoval, QueueDirectoryFailure>
+Result<PendingActionRemoval, QueueDirectoryFailure>
 removePendingActions(const FileManager& fileManager, std::span<const UUID> ids)
 {
     PendingActionRemoval removal;
@@ -87,9 +86,9 @@ removePendingActions(const FileManager& fileManager, std::span<const UUID> ids)
     };
 
     auto located = queueDirectory(fileManager);
-    if (auto* failure = std::get_if<QueueDirectoryFailure>(&located))
-        return *failure;
-    auto& queue = std::get<std::optional<std::filesystem::path>>(located);
+    if (!located)
+        return failed(located.error());
+    const auto& queue = *located;
     if (!queue)
         return unmatched();
     auto directory = Directory::openForChanges(*queue);
@@ -97,14 +96,14 @@ removePendingActions(const FileManager& fileManager, std::span<const UUID> ids)
         if (directory.error().code == ENOENT)
             return unmatched();
         if (isSymbolicLink(*queue))
-            return QueueDirectoryFailure{fmt::format(
+            return failed(QueueDirectoryFailure{fmt::format(
                 "the queue {} is a symbolic link, which could lead out of the container",
-                queue->string())};
-        return queueFailure(*queue, directory.error());
+                queue->string())});
+        return failed(queueFailure(*queue, directory.error()));
     }
     auto names = directory->entryNames();
     if (!names)
-        return queueFailure(*queue, names.error());
+        return failed(queueFailure(*queue, names.error()));
 
     PendingWidgetActionDecoder decoder;
     std::string contents;
