@@ -5,6 +5,8 @@ find_package(Threads REQUIRED)
 find_package(simdjson REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(fmt REQUIRED)
+# tl::expected, the result type of every step that can fail (header only).
+find_package(tl-expected 1 REQUIRED)
 
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(SYSTEMD REQUIRED libsystemd)

@@ -8,7 +8,7 @@ set -euo pipefail
 # What building and running the widget needs: the main job installs only these.
 build_packages=(
   build-essential cmake ninja-build pkg-config help2man gettext
-  libsimdjson-dev nlohmann-json3-dev libplist-dev libsystemd-dev libfmt-dev
+  libsimdjson-dev nlohmann-json3-dev libplist-dev libsystemd-dev libfmt-dev libexpected-dev
   libcairo2-dev libpango1.0-dev libicu-dev libgtk-3-dev libgtk-layer-shell-dev libspng-dev libpng-dev
   fonts-inter fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-comfortaa
 )

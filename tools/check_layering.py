@@ -36,6 +36,7 @@ OUTSIDE = {
     "simdjson::simdjson": ("simdjson.h",),
     "nlohmann_json::nlohmann_json": ("nlohmann/",),
     "fmt::fmt": ("fmt/",),
+    "tl::expected": ("tl/",),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".c", ".h")

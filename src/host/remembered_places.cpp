@@ -71,6 +71,15 @@ bool matches(const Json& entry, const std::string& container, const std::string&
            entry.value("started", Json()) == started;
 }
 
+// Writes the file atomically, making its directory first when it is missing.
+Result<void> writeWithDirectories(const std::filesystem::path& file, std::string_view contents)
+{
+    const auto directory = file.parent_path();
+    if (auto made = createDirectories(directory); !made)
+        return failed(made.error());
+    return writeFileAtomically(directory, file.filename().string(), contents);
+}
+
 } // namespace
 
 std::filesystem::path RememberedPlaces::defaultFile()
@@ -140,13 +149,9 @@ void RememberedPlaces::update(const RememberedPlace& changes) const
             mine["family"] = std::string(name);
     places.push_back(mine);
     const Json document = {{"places", places}};
-    const auto directory = m_file.parent_path();
-    auto error = createDirectories(directory);
-    if (!error)
-        error = writeFileAtomically(directory, m_file.filename().string(), document.dump(2) + "\n");
-    if (error)
+    if (auto written = writeWithDirectories(m_file, document.dump(2) + "\n"); !written)
         std::fprintf(stderr, "tavrin-widget host: cannot remember the widget's place in %s: %s\n",
-                     m_file.c_str(), error->description.c_str());
+                     m_file.c_str(), written.error().description.c_str());
 }
 
 } // namespace tavrin::host

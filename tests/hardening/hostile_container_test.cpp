@@ -204,7 +204,7 @@ TEST(HostileContainer, a_hostile_entry_in_place_of_the_queue_directory_shows_the
         hostile.place(container / "pending-actions", validPressText());
         PendingActionQueue queue(FileManager::withContainer(container.path()));
         // Nothing can be parked where no directory can be made.
-        EXPECT_FALSE(queue.park(validPress()).succeeded()) << hostile.description;
+        EXPECT_FALSE(queue.park(validPress())) << hostile.description;
         EXPECT_TRUE(queue.pendingActions().empty()) << hostile.description;
         auto entry = entryIn(container.path());
         ASSERT_TRUE(entry.state.isReady()) << hostile.description;

@@ -187,7 +187,7 @@ TEST(ParkingFaults,
             ::close(parkedIDs[0]);
             for (int press = 0; press < pressesPerWriter; ++press) {
                 auto action = pressOn(writer);
-                if (!queue.park(action).succeeded())
+                if (!queue.park(action))
                     return 1;
                 writeText(parkedIDs[1], action.id.uuidString() + "\n");
             }
@@ -240,7 +240,7 @@ TEST(ParkingFaults, a_parker_killed_at_random_moments_leaves_only_complete_press
             ::close(ready[0]);
             for (bool first = true;; first = false) {
                 auto action = pressOn(round);
-                if (queue.park(action).succeeded())
+                if (queue.park(action))
                     writeText(reports[1], action.id.uuidString() + "\n");
                 if (first)
                     ::close(ready[1]);
@@ -273,7 +273,7 @@ TEST(ParkingFaults, a_parker_killed_at_random_moments_leaves_only_complete_press
         << "a press whose park had returned is missing";
     // After all that, parking goes on as before.
     auto after = pressOn(exampleDay);
-    EXPECT_TRUE(queue.park(after).succeeded());
+    EXPECT_TRUE(queue.park(after));
     EXPECT_TRUE(idsOf(queue.pendingActions()).contains(after.id.uuidString()));
     std::cout << kills << " kills: " << acknowledged.size() << " presses acknowledged, "
               << contents.jsonFiles << " complete files recovered, " << contents.temporaryFiles
@@ -289,7 +289,7 @@ TEST(ParkingFaults,
                     *readRegularFile(TAVRIN_SOURCE_DIR "/data/example-snapshot.json"));
     PendingActionQueue queue(FileManager::withContainer(container.path()));
     auto earlier = pressOn(exampleDay);
-    ASSERT_TRUE(queue.park(earlier).succeeded());
+    ASSERT_TRUE(queue.park(earlier));
 
     // The press runs under a file-size limit smaller than any press, as a
     // full disk would refuse it; the widget is then asked for an entry and

@@ -32,9 +32,9 @@ int runGallery(const ParsedArguments& arguments)
         return reportUsageError(galleryCommand(), error->message);
 
     const std::filesystem::path directory(*out);
-    if (auto failure = createDirectories(directory)) {
-        reportError(galleryCommand(),
-                    fmt::format("cannot make {}: {}", directory.string(), failure->description));
+    if (auto made = createDirectories(directory); !made) {
+        reportError(galleryCommand(), fmt::format("cannot make {}: {}", directory.string(),
+                                                  made.error().description));
         return exitFailure;
     }
 
@@ -77,10 +77,10 @@ int runGallery(const ParsedArguments& arguments)
 
     for (const auto& [file, contents] : {std::pair{"index.html", galleryHtml(page)},
                                          std::pair{"gallery.json", galleryJson(page)}}) {
-        if (auto failure = writeFileAtomically(directory, file, contents)) {
+        if (auto written = writeFileAtomically(directory, file, contents); !written) {
             reportError(galleryCommand(),
                         fmt::format("cannot write {}: {}", (directory / file).string(),
-                                    failure->description));
+                                    written.error().description));
             return exitFailure;
         }
     }

@@ -46,14 +46,14 @@ int runCheck(const ParsedArguments& arguments)
     auto path = snapshotPath(arguments);
     if (!path)
         return exitUsage;
-    auto contents = readRegularFileOrError(*path);
-    if (auto* error = std::get_if<PlatformError>(&contents)) {
-        reportError(checkCommand(),
-                    fmt::format("cannot read {}: {}", path->string(), error->description));
+    auto contents = readRegularFile(*path);
+    if (!contents) {
+        reportError(checkCommand(), fmt::format("cannot read {}: {}", path->string(),
+                                                contents.error().description));
         return exitUsage;
     }
 
-    auto result = decodeWidgetSnapshotReportingFailure(std::get<std::string>(contents));
+    auto result = decodeWidgetSnapshotReportingFailure(*contents);
     if (auto* failure = std::get_if<DecodingFailure>(&result)) {
         fmt::print(stderr, "{}\n", describe(*failure));
         return exitFailure;

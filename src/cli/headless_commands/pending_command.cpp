@@ -33,8 +33,8 @@ nlohmann::ordered_json toJson(const ParkedPress& press)
 int listPresses(const ParsedArguments& arguments)
 {
     auto fileManager = fileManagerFor(arguments);
-    if (auto failure = unreadableQueueDirectory(fileManager)) {
-        reportError(pendingCommand(), failure->description);
+    if (auto readable = checkQueueDirectory(fileManager); !readable) {
+        reportError(pendingCommand(), readable.error().description);
         return exitUsage;
     }
     auto presses = PendingActionQueue(fileManager).parkedPresses();
@@ -67,11 +67,12 @@ int removePresses(const ParsedArguments& arguments)
     }
 
     auto outcome = removePendingActions(fileManagerFor(arguments), ids);
-    if (auto* failure = std::get_if<QueueDirectoryFailure>(&outcome)) {
-        reportError(pendingCommand(), fmt::format("{}; nothing was removed", failure->description));
+    if (!outcome) {
+        reportError(pendingCommand(),
+                    fmt::format("{}; nothing was removed", outcome.error().description));
         return exitUsage;
     }
-    auto& removal = std::get<PendingActionRemoval>(outcome);
+    const auto& removal = *outcome;
     for (auto& id : removal.unmatchedIDs)
         reportError(pendingCommand(),
                     fmt::format("no parked press has the id {}", id.uuidString()));

@@ -40,18 +40,16 @@ int runPublish(const ParsedArguments& arguments)
     const std::string& source = arguments.operands.front();
     auto document = source == standardInputOperand ? readSnapshotDocument(STDIN_FILENO)
                                                    : readSnapshotDocument(source);
-    std::optional<PublishFailure> failure;
-    if (auto* refusal = std::get_if<PublishFailure>(&document))
-        failure = *refusal;
-    else
-        failure = publishSnapshot(fileManagerFor(arguments), std::get<std::string>(document));
-    if (failure) {
+    Result<void, PublishFailure> published =
+        document ? publishSnapshot(fileManagerFor(arguments), *document) : failed(document.error());
+    if (!published) {
+        const PublishFailure& failure = published.error();
         // A document the decoder refuses is told exactly as `check` tells it.
-        if (failure->kind == PublishFailure::Kind::notASnapshot)
-            fmt::print(stderr, "{}\n", failure->description);
+        if (failure.kind == PublishFailure::Kind::notASnapshot)
+            fmt::print(stderr, "{}\n", failure.description);
         else
-            reportError(publishCommand(), failure->description);
-        return exitStatusFor(failure->kind);
+            reportError(publishCommand(), failure.description);
+        return exitStatusFor(failure.kind);
     }
     if (!arguments.has(noReloadOption.name))
         WidgetCenter::shared().reloadTimelines(widgetKind);

@@ -11,19 +11,19 @@
 
 namespace tavrin {
 
-std::optional<Directory> Directory::open(const std::filesystem::path& path)
+Result<Directory> Directory::open(const std::filesystem::path& path)
 {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
-        return std::nullopt;
+        return failed(platformError(errno));
     return Directory{descriptor};
 }
 
-std::variant<Directory, PlatformError> Directory::openForChanges(const std::filesystem::path& path)
+Result<Directory> Directory::openForChanges(const std::filesystem::path& path)
 {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
-        return platformError(errno);
+        return failed(platformError(errno));
     return Directory{descriptor};
 }
 
@@ -48,17 +48,18 @@ Directory::~Directory()
         ::close(m_descriptor);
 }
 
-std::optional<EntryNames> Directory::entryNames() const
+Result<EntryNames> Directory::entryNames() const
 {
     // fdopendir takes the descriptor over, so list through a duplicate and
     // keep ours for the reads that follow.
     int listing = ::openat(m_descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
-        return std::nullopt;
+        return failed(platformError(errno));
     DIR* stream = ::fdopendir(listing);
     if (!stream) {
+        auto error = platformError(errno);
         ::close(listing);
-        return std::nullopt;
+        return failed(error);
     }
     EntryNames names;
     for (;;) {
@@ -71,32 +72,31 @@ std::optional<EntryNames> Directory::entryNames() const
             continue;
         names.add(name);
     }
-    bool failed = errno != 0;
+    int listingError = errno;
     ::closedir(stream);
-    if (failed)
-        return std::nullopt;
+    if (listingError != 0)
+        return failed(platformError(listingError));
     return names;
 }
 
-std::optional<PlatformError> Directory::readRegularFile(const char* name,
-                                                        std::string& contents) const
+Result<void> Directory::readRegularFile(const char* name, std::string& contents) const
 {
     return readRegularFileAt(m_descriptor, name, contents);
 }
 
-std::optional<PlatformError> Directory::removeFile(const char* name) const
+Result<void> Directory::removeFile(const char* name) const
 {
     if (::unlinkat(m_descriptor, name, 0) != 0)
-        return platformError(errno);
-    return std::nullopt;
+        return failed(platformError(errno));
+    return {};
 }
 
-std::optional<PlatformError> Directory::synchronize() const
+Result<void> Directory::synchronize() const
 {
     // Some file systems cannot flush a directory; the change stands there anyway.
     if (::fsync(m_descriptor) != 0 && errno != EINVAL)
-        return platformError(errno);
-    return std::nullopt;
+        return failed(platformError(errno));
+    return {};
 }
 
 } // namespace tavrin

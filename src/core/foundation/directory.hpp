@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/foundation/platform_error.hpp"
+#include "core/foundation/result.hpp"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace tavrin {
@@ -38,11 +36,11 @@ private:
 // so a long listing does not resolve the directory's path once per file.
 class Directory {
 public:
-    static std::optional<Directory> open(const std::filesystem::path& path);
+    static Result<Directory> open(const std::filesystem::path& path);
     // For a caller that changes what is inside: a symbolic link as the last
     // component is refused (ELOOP, or ENOTDIR for a link to a directory), since it
     // could lead out of the place the caller means.
-    static std::variant<Directory, PlatformError> openForChanges(const std::filesystem::path& path);
+    static Result<Directory> openForChanges(const std::filesystem::path& path);
 
     Directory(Directory&& other) noexcept;
     Directory& operator=(Directory&& other) noexcept;
@@ -51,20 +49,20 @@ public:
     ~Directory();
 
     // The names of the entries, one level, in the platform's order; every name
-    // but "." and "..", those beginning with a dot included. None when the
-    // listing fails part way.
-    std::optional<EntryNames> entryNames() const;
+    // but "." and "..", those beginning with a dot included. A listing that
+    // fails part way is a failure.
+    Result<EntryNames> entryNames() const;
 
     // Reads the entry `name` whole into `contents` when it is a regular file
     // (see file_reading).
-    std::optional<PlatformError> readRegularFile(const char* name, std::string& contents) const;
+    Result<void> readRegularFile(const char* name, std::string& contents) const;
 
     // Removes the entry `name`; a symbolic link is removed itself, never what
     // it points to.
-    std::optional<PlatformError> removeFile(const char* name) const;
+    Result<void> removeFile(const char* name) const;
 
     // Flushes the directory's entries, so that a removal survives a power cut.
-    std::optional<PlatformError> synchronize() const;
+    Result<void> synchronize() const;
 
 private:
     explicit Directory(int descriptor)

@@ -1,7 +1,10 @@
 #include "core/foundation/file_reading.hpp"
 
+#include "core/foundation/retry_on_interrupt.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,69 +31,90 @@ private:
     int m_descriptor;
 };
 
-std::optional<PlatformError> readOpenFile(int descriptor, std::string& contents)
-{
-    struct stat status;
-    if (::fstat(descriptor, &status) != 0)
-        return platformError(errno);
-    if (S_ISDIR(status.st_mode))
-        return platformError(EISDIR);
-    if (!S_ISREG(status.st_mode))
-        return PlatformError{EINVAL, "Not a regular file"};
+constexpr std::size_t streamChunkSize = 64 * 1024;
 
-    // The size is a hint, as the file may change while it is read. A read of a
-    // regular file comes back short only at its end, so one that stops short
-    // exactly at the size fstat gave has reached the end, and saves the call
-    // that would read nothing; otherwise read on until nothing comes.
-    auto expectedSize = static_cast<std::size_t>(status.st_size);
-    contents.resize(expectedSize + 1);
+Result<void> tooLarge()
+{
+    return failed(platformError(EFBIG));
+}
+
+// Reads from the descriptor's position to its end into `contents`. For a
+// regular file `fileSize` is the size fstat gave: a hint, as the file may
+// change while it is read. A read of a regular file comes back short only at
+// its end, so one that stops short exactly at that size has reached the end,
+// and saves the call that would read nothing; otherwise, and always for a
+// stream, whose reads come back short at will, read on until nothing comes.
+Result<void> readAll(int descriptor, std::string& contents, std::optional<std::size_t> fileSize,
+                     std::size_t sizeLimit)
+{
+    contents.resize(fileSize ? *fileSize + 1 : streamChunkSize);
     std::size_t length = 0;
     for (;;) {
         if (length == contents.size())
             contents.resize(contents.size() * 2);
         std::size_t requested = contents.size() - length;
-        ssize_t count = ::read(descriptor, contents.data() + length, requested);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return platformError(errno);
-        }
+        ssize_t count = retryOnInterrupt(
+            [&] { return ::read(descriptor, contents.data() + length, requested); });
+        if (count < 0)
+            return failed(platformError(errno));
         if (count == 0)
             break;
         length += static_cast<std::size_t>(count);
-        if (static_cast<std::size_t>(count) < requested && length == expectedSize)
+        if (length > sizeLimit)
+            return tooLarge();
+        if (fileSize && static_cast<std::size_t>(count) < requested && length == *fileSize)
             break;
     }
     contents.resize(length);
-    return std::nullopt;
+    return {};
 }
 
-} // namespace
+Result<void> readOpenFile(int descriptor, std::string& contents, std::size_t sizeLimit)
+{
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
+        return failed(platformError(errno));
+    if (S_ISDIR(status.st_mode))
+        return failed(platformError(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        return failed(PlatformError{EINVAL, "Not a regular file"});
+    auto fileSize = static_cast<std::size_t>(status.st_size);
+    if (fileSize > sizeLimit)
+        return tooLarge();
+    return readAll(descriptor, contents, fileSize, sizeLimit);
+}
 
-std::optional<PlatformError> readRegularFileAt(int directoryDescriptor, const char* name,
-                                               std::string& contents)
+Result<void> readRegularFileInto(int directoryDescriptor, const char* name, std::string& contents,
+                                 std::size_t sizeLimit)
 {
     Descriptor file{
         ::openat(directoryDescriptor, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.get() < 0)
-        return platformError(errno);
-    return readOpenFile(file.get(), contents);
+        return failed(platformError(errno));
+    return readOpenFile(file.get(), contents, sizeLimit);
 }
 
-std::variant<std::string, PlatformError> readRegularFileOrError(const std::filesystem::path& path)
+} // namespace
+
+Result<void> readRegularFileAt(int directoryDescriptor, const char* name, std::string& contents)
+{
+    return readRegularFileInto(directoryDescriptor, name, contents, noSizeLimit);
+}
+
+Result<std::string> readRegularFile(const std::filesystem::path& path, std::size_t sizeLimit)
 {
     std::string contents;
-    if (auto error = readRegularFileAt(AT_FDCWD, path.c_str(), contents))
-        return *error;
+    if (auto read = readRegularFileInto(AT_FDCWD, path.c_str(), contents, sizeLimit); !read)
+        return failed(read.error());
     return contents;
 }
 
-std::optional<std::string> readRegularFile(const std::filesystem::path& path)
+Result<std::string> readToEnd(int descriptor, std::size_t sizeLimit)
 {
-    auto result = readRegularFileOrError(path);
-    if (auto* contents = std::get_if<std::string>(&result))
-        return std::move(*contents);
-    return std::nullopt;
+    std::string contents;
+    if (auto read = readAll(descriptor, contents, std::nullopt, sizeLimit); !read)
+        return failed(read.error());
+    return contents;
 }
 
 } // namespace tavrin

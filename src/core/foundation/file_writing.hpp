@@ -1,24 +1,39 @@
 #pragma once
 
-#include "core/foundation/platform_error.hpp"
+#include "core/foundation/result.hpp"
 
 #include <filesystem>
-#include <optional>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace tavrin {
 
-// Creates the directory and any missing parents with default permissions. An
-// existing directory is success; anything else standing in the way is an
-// error ("Not a directory").
-std::optional<PlatformError> createDirectories(const std::filesystem::path& path);
+// Creates the directory and any missing parents, each with `permissions` less
+// the umask: `mkdir -p` with a mode for every directory it makes. Answers the
+// directories it made, outermost first; none when the directory was there. An
+// existing directory is success; anything else standing in the way, a dangling
+// link included, is an error ("Not a directory").
+Result<std::vector<std::filesystem::path>>
+createDirectories(const std::filesystem::path& path,
+                  std::filesystem::perms permissions = std::filesystem::perms::all);
+
+// Flushes the directory's entries, so that a change in it survives a power
+// cut. A file system that cannot flush a directory counts as success: the
+// change stands there anyway.
+Result<void> flushDirectory(const std::filesystem::path& directory);
+
+// How a writer flushes a directory: flushDirectory, or in a test a step that
+// fails as a failing disk would.
+using DirectoryFlush = std::function<Result<void>(const std::filesystem::path&)>;
 
 // Places `contents` in `directory` under `name` atomically and durably: a
 // temporary file whose name does not end in the final extension is written and
-// flushed, renamed over `name`, and the directory is flushed. Readers see the
-// old file or the complete new one, and after a power cut never an empty or
-// partial one. On failure the temporary file is removed.
-std::optional<PlatformError> writeFileAtomically(const std::filesystem::path& directory,
-                                                 std::string_view name, std::string_view contents);
+// flushed, renamed over `name`, and the directory is flushed with `flush`.
+// Readers see the old file or the complete new one, and after a power cut never
+// an empty or partial one. On failure the temporary file is removed.
+Result<void> writeFileAtomically(const std::filesystem::path& directory, std::string_view name,
+                                 std::string_view contents,
+                                 const DirectoryFlush& flush = flushDirectory);
 
 } // namespace tavrin

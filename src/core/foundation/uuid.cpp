@@ -1,6 +1,7 @@
 #include "core/foundation/uuid.hpp"
 
-#include <cerrno>
+#include "core/foundation/retry_on_interrupt.hpp"
+
 #include <cstdlib>
 #include <cstring>
 #include <sys/random.h>
@@ -58,13 +59,11 @@ UUID UUID::random()
     UUID uuid;
     auto* bytes = uuid.m_bytes.data();
     for (std::size_t filled = 0; filled < 16;) {
-        ssize_t count = ::getrandom(bytes + filled, 16 - filled, 0);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            // Without the kernel's generator no identity can be trusted unique.
+        ssize_t count =
+            retryOnInterrupt([&] { return ::getrandom(bytes + filled, 16 - filled, 0); });
+        // Without the kernel's generator no identity can be trusted unique.
+        if (count < 0)
             std::abort();
-        }
         filled += std::size_t(count);
     }
     // RFC 4122 version 4 (random), variant 10.

@@ -104,8 +104,8 @@ IntentResult ToggleHabitIntent::run(const Environment& environment) const
     PendingWidgetAction action{UUID::random(), *pressed, *dayNumber,
                                PendingWidgetAction::Kind::primary, currentDate()};
     // A refused press is lost: the host is told nothing, only the log is.
-    if (auto parked = environment.queue.park(action); !parked.succeeded())
-        environment.log.error("Could not park a widget press: " + parked.failure->description);
+    if (auto parked = environment.queue.park(action); !parked)
+        environment.log.error("Could not park a widget press: " + parked.error().description);
     environment.widgetCenter.reloadTimelines(widgetKind);
     return IntentResult::result();
 }

@@ -79,7 +79,7 @@ std::vector<Record> readQueue(const FileManager& fileManager, MakeRecord makeRec
     std::string contents;
     for (std::size_t index = 0; index < names->size(); ++index) {
         std::string_view name = (*names)[index];
-        if (!isQueueFileName(name) || directory->readRegularFile(name.data(), contents))
+        if (!isQueueFileName(name) || !directory->readRegularFile(name.data(), contents))
             continue;
         if (auto action = decoder.decode(contents))
             records.push_back(makeRecord(std::move(*action), name));
@@ -97,20 +97,21 @@ PendingActionQueue::PendingActionQueue(FileManager fileManager)
 {
 }
 
-ParkResult PendingActionQueue::park(const PendingWidgetAction& action) const
+Result<void> PendingActionQueue::park(const PendingWidgetAction& action) const
 {
     auto container = m_fileManager.containerURL(appGroupIdentifier());
     if (!container)
         return {};
     auto directory = *container / pendingActionsDirectoryName;
-    if (auto error = createDirectories(directory))
-        return {error};
+    if (auto made = createDirectories(directory); !made)
+        return failed(made.error());
     if (sweeps(action))
         removeStaleTemporaryFiles(directory, isPressFileName, abandonedTemporaryAge);
     auto contents = encodePendingWidgetAction(action);
     if (!contents)
-        return {PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"}};
-    return {writeFileAtomically(directory, action.id.uuidString() + ".json", *contents)};
+        return failed(
+            PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"});
+    return writeFileAtomically(directory, action.id.uuidString() + ".json", *contents);
 }
 
 std::vector<PendingWidgetAction> PendingActionQueue::pendingActions() const

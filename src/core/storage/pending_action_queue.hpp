@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/foundation/file_manager.hpp"
-#include "core/foundation/platform_error.hpp"
+#include "core/foundation/result.hpp"
 #include "core/model/pending_widget_action.hpp"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,17 +12,6 @@ namespace tavrin {
 
 // The queue directory, directly inside the shared container.
 inline constexpr std::string_view pendingActionsDirectoryName = "pending-actions";
-
-// What became of a press given to `park`; no caller can drop a failed press
-// without noticing.
-struct [[nodiscard]] ParkResult {
-    // The step that failed; none once the press is on disk, and none when there
-    // is no container to park in.
-    std::optional<PlatformError> failure;
-
-    bool succeeded() const { return !failure.has_value(); }
-    friend bool operator==(const ParkResult&, const ParkResult&) = default;
-};
 
 // Whether the reader takes a queue entry of this name for a press: its path
 // extension is exactly "json" ("x.json" counts; "y.JSON", "z.json.tmp" and
@@ -46,8 +34,9 @@ public:
     explicit PendingActionQueue(FileManager fileManager = FileManager::defaultManager());
 
     // Writes the press atomically and durably. No container is success with
-    // nothing written; a failure leaves no partial file.
-    ParkResult park(const PendingWidgetAction& action) const;
+    // nothing written; a failure is the error of the step that failed and
+    // leaves no partial file.
+    Result<void> park(const PendingWidgetAction& action) const;
 
     // Every readable, decodable "*.json" file of the queue, earliest
     // `requestedAt` first; equal times keep the directory's listing order.

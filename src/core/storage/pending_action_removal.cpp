@@ -31,7 +31,7 @@ bool isSymbolicLink(const std::filesystem::path& path)
 // The queue directory when there is a container: none without one. A
 // container path that names something other than a directory is a failure,
 // not an empty queue.
-std::variant<std::optional<std::filesystem::path>, QueueDirectoryFailure>
+Result<std::optional<std::filesystem::path>, QueueDirectoryFailure>
 queueDirectory(const FileManager& fileManager)
 {
     auto container = fileManager.containerLocation(appGroupIdentifier());
@@ -41,39 +41,37 @@ queueDirectory(const FileManager& fileManager)
     if (::stat(container->c_str(), &status) != 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        return QueueDirectoryFailure{fmt::format("cannot use the container {}: {}",
-                                                 container->string(),
-                                                 platformError(errno).description)};
+        return failed(QueueDirectoryFailure{fmt::format("cannot use the container {}: {}",
+                                                        container->string(),
+                                                        platformError(errno).description)});
     }
     if (!S_ISDIR(status.st_mode))
-        return QueueDirectoryFailure{
-            fmt::format("the container {} is not a directory", container->string())};
+        return failed(QueueDirectoryFailure{
+            fmt::format("the container {} is not a directory", container->string())});
     return *container / pendingActionsDirectoryName;
 }
 
 } // namespace
 
-std::optional<QueueDirectoryFailure> unreadableQueueDirectory(const FileManager& fileManager)
+Result<void, QueueDirectoryFailure> checkQueueDirectory(const FileManager& fileManager)
 {
-    auto located = queueDirectory(fileManager);
-    if (auto* failure = std::get_if<QueueDirectoryFailure>(&located))
-        return *failure;
-    auto& queue = std::get<std::optional<std::filesystem::path>>(located);
+    auto queue = queueDirectory(fileManager);
     if (!queue)
-        return std::nullopt;
-    auto directory = Directory::open(*queue);
+        return failed(queue.error());
+    if (!*queue)
+        return {};
+    auto directory = Directory::open(**queue);
     if (!directory) {
-        int error = errno;
-        if (error == ENOENT)
-            return std::nullopt;
-        return queueFailure(*queue, platformError(error));
+        if (directory.error().code == ENOENT)
+            return {};
+        return failed(queueFailure(**queue, directory.error()));
     }
-    if (!directory->entryNames())
-        return queueFailure(*queue, platformError(errno ? errno : EIO));
-    return std::nullopt;
+    if (auto names = directory->entryNames(); !names)
+        return failed(queueFailure(**queue, names.error()));
+    return {};
 }
 
-std::variant<PendingActionRemoval, QueueDirectoryFailure>
+Result<PendingActionRemoval, QueueDirectoryFailure>
 removePendingActions(const FileManager& fileManager, std::span<const UUID> ids)
 {
     PendingActionRemoval removal;
@@ -88,45 +86,45 @@ removePendingActions(const FileManager& fileManager, std::span<const UUID> ids)
     };
 
     auto located = queueDirectory(fileManager);
-    if (auto* failure = std::get_if<QueueDirectoryFailure>(&located))
-        return *failure;
-    auto& queue = std::get<std::optional<std::filesystem::path>>(located);
+    if (!located)
+        return failed(located.error());
+    const auto& queue = *located;
     if (!queue)
         return unmatched();
-    auto opened = Directory::openForChanges(*queue);
-    if (auto* error = std::get_if<PlatformError>(&opened)) {
-        if (error->code == ENOENT)
+    auto directory = Directory::openForChanges(*queue);
+    if (!directory) {
+        if (directory.error().code == ENOENT)
             return unmatched();
         if (isSymbolicLink(*queue))
-            return QueueDirectoryFailure{fmt::format(
+            return failed(QueueDirectoryFailure{fmt::format(
                 "the queue {} is a symbolic link, which could lead out of the container",
-                queue->string())};
-        return queueFailure(*queue, *error);
+                queue->string())});
+        return failed(queueFailure(*queue, directory.error()));
     }
-    auto& directory = std::get<Directory>(opened);
-    auto names = directory.entryNames();
+    auto names = directory->entryNames();
     if (!names)
-        return queueFailure(*queue, platformError(errno ? errno : EIO));
+        return failed(queueFailure(*queue, names.error()));
 
     PendingWidgetActionDecoder decoder;
     std::string contents;
     for (std::size_t index = 0; index < names->size(); ++index) {
         std::string_view name = (*names)[index];
-        if (!isQueueFileName(name) || directory.readRegularFile(name.data(), contents))
+        if (!isQueueFileName(name) || !directory->readRegularFile(name.data(), contents))
             continue;
         auto action = decoder.decode(contents);
         if (!action || !wanted.contains(action->id))
             continue;
         matched.insert(action->id);
         // Gone between the read and now, by another remover: what was asked holds.
-        if (auto error = directory.removeFile(name.data()); error && error->code != ENOENT)
-            removal.failedFiles.push_back({std::string(name), *error});
+        if (auto removed = directory->removeFile(name.data());
+            !removed && removed.error().code != ENOENT)
+            removal.failedFiles.push_back({std::string(name), removed.error()});
         else
             removal.removedFiles.emplace_back(name);
     }
     if (!removal.removedFiles.empty())
-        if (auto error = directory.synchronize())
-            removal.failedFiles.push_back({".", *error});
+        if (auto synchronized = directory->synchronize(); !synchronized)
+            removal.failedFiles.push_back({".", synchronized.error()});
     return unmatched();
 }
 

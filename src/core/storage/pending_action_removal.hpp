@@ -1,13 +1,11 @@
 #pragma once
 
 #include "core/foundation/file_manager.hpp"
-#include "core/foundation/platform_error.hpp"
+#include "core/foundation/result.hpp"
 #include "core/foundation/uuid.hpp"
 
-#include <optional>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace tavrin {
@@ -29,11 +27,11 @@ struct QueueDirectoryFailure {
     std::string description;
 };
 
-// Why the queue directory exists but cannot be listed; none when it can be, or
-// when there is no container or no queue (an empty queue). The widget's reader
-// sees such a queue as empty, which a main application must not mistake for
-// "nothing to apply".
-std::optional<QueueDirectoryFailure> unreadableQueueDirectory(const FileManager& fileManager);
+// Fails when the queue directory exists but cannot be listed, saying why;
+// success when it can be, or when there is no container or no queue (an empty
+// queue). The widget's reader sees such a queue as empty, which a main
+// application must not mistake for "nothing to apply".
+Result<void, QueueDirectoryFailure> checkQueueDirectory(const FileManager& fileManager);
 
 // Removes every "*.json" queue file whose content decodes, as the widget's
 // reader decodes it, to a press whose `id` is one of `ids`. The file name is
@@ -43,7 +41,7 @@ std::optional<QueueDirectoryFailure> unreadableQueueDirectory(const FileManager&
 // flushed after the removals, so they survive a power cut. A queue directory
 // that is a symbolic link is refused, since it could lead out of the
 // container. No container or no queue leaves every id unmatched.
-std::variant<PendingActionRemoval, QueueDirectoryFailure>
+Result<PendingActionRemoval, QueueDirectoryFailure>
 removePendingActions(const FileManager& fileManager, std::span<const UUID> ids);
 
 } // namespace tavrin

@@ -1,158 +1,88 @@
 #include "core/storage/snapshot_publisher.hpp"
 
-#include "core/foundation/file_writing.hpp"
+#include "core/foundation/file_reading.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/app_group.hpp"
 #include "core/storage/snapshot_loader.hpp"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tavrin {
 
 namespace {
 
 // Only the owner may read the habits or park presses.
-constexpr mode_t privateDirectoryMode = 0700;
-constexpr std::size_t readChunkSize = 64 * 1024;
+constexpr auto privateDirectoryPermissions = std::filesystem::perms::owner_all;
 
-std::string sizeLimitText()
+// Why the document at `source` cannot be published, from why it could not be
+// read: the file layer answers a document past the limit with EFBIG.
+PublishFailure unreadableDocument(std::string_view source, const PlatformError& error)
 {
-    return fmt::format("{} MiB", maximumSnapshotDocumentSize >> 20);
+    if (error.code == EFBIG)
+        return {PublishFailure::Kind::unreadableDocument,
+                fmt::format("{} is larger than {} MiB, the most a snapshot may be", source,
+                            maximumSnapshotDocumentSize >> 20)};
+    return {PublishFailure::Kind::unreadableDocument,
+            fmt::format("cannot read {}: {}", source, error.description)};
 }
 
-PublishFailure unreadable(std::string description)
+PublishFailure writeFailure(const std::filesystem::path& snapshot, const PlatformError& error)
 {
-    return {PublishFailure::Kind::unreadableDocument, std::move(description)};
+    return {PublishFailure::Kind::writeFailed,
+            fmt::format("cannot write {}: {}", snapshot.string(), error.description)};
 }
 
-// Reads to the end, or one byte past the limit, which is enough to refuse.
-std::variant<std::string, PlatformError> readAtMostOverLimit(int descriptor)
+// The directory a new directory was made in, to be flushed so that the new
+// one survives a power cut.
+std::filesystem::path parentOf(const std::filesystem::path& directory)
 {
-    std::string contents;
-    char buffer[readChunkSize];
-    while (contents.size() <= maximumSnapshotDocumentSize) {
-        ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return platformError(errno);
-        }
-        if (count == 0)
-            break;
-        contents.append(buffer, static_cast<std::size_t>(count));
-    }
-    return contents;
-}
-
-std::variant<std::string, PublishFailure> boundedDocument(int descriptor, std::string_view source)
-{
-    auto contents = readAtMostOverLimit(descriptor);
-    if (auto* error = std::get_if<PlatformError>(&contents))
-        return unreadable(fmt::format("cannot read {}: {}", source, error->description));
-    auto& document = std::get<std::string>(contents);
-    if (document.size() > maximumSnapshotDocumentSize)
-        return unreadable(fmt::format("{} is larger than {}, the most a snapshot may be", source,
-                                      sizeLimitText()));
-    return std::move(document);
-}
-
-bool isDirectory(const std::filesystem::path& path)
-{
-    struct stat status;
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-void flushDirectory(const std::filesystem::path& path)
-{
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
-// Like `mkdir -p -m 0700`: every directory it makes is private, and each is
-// flushed into its parent so that the container survives a power cut with the
-// snapshot placed in it.
-std::optional<PlatformError> createPrivateDirectories(const std::filesystem::path& path)
-{
-    struct stat status;
-    if (::stat(path.c_str(), &status) == 0)
-        return S_ISDIR(status.st_mode) ? std::nullopt : std::optional{platformError(ENOTDIR)};
-    auto parent = path.parent_path();
-    if (!parent.empty() && parent != path)
-        if (auto error = createPrivateDirectories(parent))
-            return error;
-    if (::mkdir(path.c_str(), privateDirectoryMode) != 0) {
-        if (errno == EEXIST && isDirectory(path))
-            return std::nullopt;
-        return platformError(errno == EEXIST ? ENOTDIR : errno);
-    }
-    flushDirectory(parent.empty() ? std::filesystem::path(".") : parent);
-    return std::nullopt;
+    auto parent = directory.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
 } // namespace
 
-std::variant<std::string, PublishFailure> readSnapshotDocument(const std::filesystem::path& path)
+Result<std::string, PublishFailure> readSnapshotDocument(const std::filesystem::path& path)
 {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0)
-        return unreadable(
-            fmt::format("cannot read {}: {}", path.string(), platformError(errno).description));
-    struct stat status;
-    std::optional<PublishFailure> refusal;
-    if (::fstat(descriptor, &status) != 0)
-        refusal = unreadable(
-            fmt::format("cannot read {}: {}", path.string(), platformError(errno).description));
-    else if (S_ISDIR(status.st_mode))
-        refusal = unreadable(
-            fmt::format("cannot read {}: {}", path.string(), platformError(EISDIR).description));
-    else if (!S_ISREG(status.st_mode))
-        refusal = unreadable(fmt::format("cannot read {}: Not a regular file", path.string()));
-    else if (static_cast<std::uintmax_t>(status.st_size) > maximumSnapshotDocumentSize)
-        refusal = unreadable(fmt::format("{} is larger than {}, the most a snapshot may be",
-                                         path.string(), sizeLimitText()));
-    if (refusal) {
-        ::close(descriptor);
-        return *refusal;
-    }
-    auto document = boundedDocument(descriptor, path.string());
-    ::close(descriptor);
-    return document;
+    auto document = readRegularFile(path, maximumSnapshotDocumentSize);
+    if (!document)
+        return failed(unreadableDocument(path.string(), document.error()));
+    return std::move(*document);
 }
 
-std::variant<std::string, PublishFailure> readSnapshotDocument(int descriptor)
+Result<std::string, PublishFailure> readSnapshotDocument(int descriptor)
 {
-    return boundedDocument(descriptor, "standard input");
+    auto document = readToEnd(descriptor, maximumSnapshotDocumentSize);
+    if (!document)
+        return failed(unreadableDocument("standard input", document.error()));
+    return std::move(*document);
 }
 
-std::optional<PublishFailure> publishSnapshot(const FileManager& fileManager,
-                                              std::string_view document)
+Result<void, PublishFailure> publishSnapshot(const FileManager& fileManager,
+                                             std::string_view document, const DirectoryFlush& flush)
 {
     auto decoded = decodeWidgetSnapshotReportingFailure(document);
     if (auto* failure = std::get_if<DecodingFailure>(&decoded))
-        return PublishFailure{PublishFailure::Kind::notASnapshot, describe(*failure)};
+        return failed(PublishFailure{PublishFailure::Kind::notASnapshot, describe(*failure)});
 
     auto container = fileManager.containerLocation(appGroupIdentifier());
     if (!container)
-        return PublishFailure{
+        return failed(PublishFailure{
             PublishFailure::Kind::unusableContainer,
-            fmt::format("no shared container for the app group \"{}\"", appGroupIdentifier())};
-    if (auto error = createPrivateDirectories(*container))
-        return PublishFailure{PublishFailure::Kind::unusableContainer,
-                              fmt::format("the container {} cannot be used: {}",
-                                          container->string(), error->description)};
-    if (auto error = writeFileAtomically(*container, snapshotFileName, document))
-        return PublishFailure{PublishFailure::Kind::writeFailed,
-                              fmt::format("cannot write {}: {}",
-                                          (*container / snapshotFileName).string(),
-                                          error->description)};
-    return std::nullopt;
+            fmt::format("no shared container for the app group \"{}\"", appGroupIdentifier())});
+    auto made = createDirectories(*container, privateDirectoryPermissions);
+    if (!made)
+        return failed(PublishFailure{PublishFailure::Kind::unusableContainer,
+                                     fmt::format("the container {} cannot be used: {}",
+                                                 container->string(), made.error().description)});
+    const auto snapshot = *container / snapshotFileName;
+    for (const auto& directory : *made)
+        if (auto flushed = flush(parentOf(directory)); !flushed)
+            return failed(writeFailure(snapshot, flushed.error()));
+    if (auto written = writeFileAtomically(*container, snapshotFileName, document, flush); !written)
+        return failed(writeFailure(snapshot, written.error()));
+    return {};
 }
 
 } // namespace tavrin

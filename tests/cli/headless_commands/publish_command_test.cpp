@@ -33,7 +33,7 @@ public:
                           noSessionBus);
     }
     std::filesystem::path container() const { return m_root / "container"; }
-    std::optional<std::string> snapshot() const
+    Result<std::string> snapshot() const
     {
         return readRegularFile(container() / "widget-snapshot.json");
     }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavrin;
 using tavrin::testing::TemporaryDirectory;
@@ -36,12 +37,30 @@ TEST(FileReading, anything_but_a_regular_file_is_unreadable_at_once)
                           {directory / "missing", ENOENT},
                           {"/dev/zero", EINVAL}};
     for (auto& c : cases) {
-        auto result = readRegularFileOrError(c.path);
-        auto* error = std::get_if<PlatformError>(&result);
-        ASSERT_TRUE(error) << c.path;
-        EXPECT_EQ(error->code, c.code) << c.path;
-        EXPECT_FALSE(error->description.empty());
+        auto result = readRegularFile(c.path);
+        ASSERT_FALSE(result) << c.path;
+        EXPECT_EQ(result.error().code, c.code) << c.path;
+        EXPECT_FALSE(result.error().description.empty());
     }
-    EXPECT_EQ(std::get<PlatformError>(readRegularFileOrError(directory / "missing")).description,
+    EXPECT_EQ(readRegularFile(directory / "missing").error().description,
               "No such file or directory");
+}
+
+TEST(FileReading, more_than_the_size_limit_is_too_large_for_a_file_and_a_stream)
+{
+    TemporaryDirectory directory;
+    auto file = directory.write("ten", "0123456789");
+    EXPECT_EQ(readRegularFile(file, 10), "0123456789");
+    EXPECT_EQ(readRegularFile(file, 9), failed(PlatformError{EFBIG, "File too large"}));
+
+    // A stream has no size to check first: reading stops once it passes the
+    // limit, without waiting for a writer that has not closed its end.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], "0123456789", 10), 10);
+    EXPECT_EQ(readToEnd(pipeEnds[0], 9), failed(PlatformError{EFBIG, "File too large"}));
+    ASSERT_EQ(::write(pipeEnds[1], "0123456789", 10), 10);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(readToEnd(pipeEnds[0], 10), "0123456789");
+    ::close(pipeEnds[0]);
 }

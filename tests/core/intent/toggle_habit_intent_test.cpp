@@ -186,16 +186,15 @@ TEST(ToggleHabitIntent, a_refused_press_logs_one_line_and_still_reloads)
     fixture.container().write("pending-actions", "a plain file where the queue should be");
     PendingWidgetAction probe{UUID::random(), UUID::random(), 1, PendingWidgetAction::Kind::primary,
                               currentDate()};
-    auto expected = PendingActionQueue(FileManager::withContainer(fixture.container().path()))
-                        .park(probe)
-                        .failure;
-    ASSERT_TRUE(expected);
+    auto expected =
+        PendingActionQueue(FileManager::withContainer(fixture.container().path())).park(probe);
+    ASSERT_FALSE(expected);
 
     EXPECT_EQ(ToggleHabitIntent(UUID::random(), 1).perform(fixture.environment()).get(),
               IntentResult::result());
 
-    EXPECT_EQ(fixture.logLines(),
-              std::vector<std::string>{"Could not park a widget press: " + expected->description});
+    EXPECT_EQ(fixture.logLines(), std::vector<std::string>{"Could not park a widget press: " +
+                                                           expected.error().description});
     EXPECT_EQ(fixture.reloads(), std::vector<std::string>{"TavrinWidget"});
 }
 

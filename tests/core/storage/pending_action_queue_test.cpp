@@ -86,7 +86,7 @@ protected:
 TEST_F(PendingActionQueueTest, park_writes_one_compact_file_named_by_the_upper_case_id)
 {
     auto action = press("6f9619ff-8b86-d011-b42d-00c04fc964ff", "2025-03-01T08:15:00.900Z");
-    EXPECT_TRUE(queue.park(action).succeeded());
+    EXPECT_TRUE(queue.park(action));
     auto files = filesIn(queueDirectory());
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files.begin()->first, "6F9619FF-8B86-D011-B42D-00C04FC964FF.json");
@@ -172,11 +172,11 @@ TEST_F(PendingActionQueueTest, parking_removes_only_its_own_temporary_files_olde
     std::filesystem::last_write_time(queueDirectory() / oldDirectory, twoHoursAgo);
 
     // One park in sixteen looks, by the first byte of the press's id.
-    ASSERT_TRUE(queue.park(::press("10000000-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z"))
-                    .succeeded());
+    ASSERT_TRUE(
+        queue.park(::press("10000000-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")));
     EXPECT_EQ(filesIn(queueDirectory()).count(ownTemporary), 1u);
-    ASSERT_TRUE(queue.park(::press("0F9619FF-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z"))
-                    .succeeded());
+    ASSERT_TRUE(
+        queue.park(::press("0F9619FF-8B86-4011-B42D-00C04FC964FF", "2025-03-01T08:15:00Z")));
 
     auto remaining = filesIn(queueDirectory());
     for (const auto& [name, removed] : oldAndRemoved)
@@ -212,8 +212,8 @@ TEST_F(PendingActionQueueTest, without_a_container_park_succeeds_and_writes_noth
 {
     auto missing = container / "absent";
     PendingActionQueue nowhere{FileManager::withContainer(missing)};
-    EXPECT_TRUE(nowhere.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z"))
-                    .succeeded());
+    EXPECT_TRUE(
+        nowhere.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z")));
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_TRUE(nowhere.pendingActions().empty());
 }
@@ -222,9 +222,8 @@ TEST_F(PendingActionQueueTest,
        a_plain_file_in_place_of_the_queue_directory_fails_park_and_lists_nothing)
 {
     container.write("pending-actions", "not a directory");
-    EXPECT_EQ(
-        queue.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z")).failure,
-        (PlatformError{ENOTDIR, "Not a directory"}));
+    EXPECT_EQ(queue.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z")),
+              failed(PlatformError{ENOTDIR, "Not a directory"}));
     EXPECT_TRUE(queue.pendingActions().empty());
     EXPECT_EQ(readRegularFile(container / "pending-actions"), "not a directory");
 }
@@ -237,10 +236,9 @@ TEST_F(PendingActionQueueTest,
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        auto error =
-            queue.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z"))
-                .failure;
-        return error && error->code == EFBIG && error->description == "File too large" ? 0 : 1;
+        auto parked =
+            queue.park(press("AAAAAAAA-0000-4000-8000-000000000001", "2025-03-01T08:15:00Z"));
+        return parked == failed(PlatformError{EFBIG, "File too large"}) ? 0 : 1;
     });
     EXPECT_EQ(exitStatusOf(child), 0);
     EXPECT_TRUE(filesIn(queueDirectory()).empty());
@@ -289,7 +287,7 @@ TEST_F(PendingActionQueueTest, presses_parked_by_several_processes_are_always_li
             for (int i = 0; i < pressesPerWriter; ++i) {
                 PendingWidgetAction action{UUID::random(), habitID, writer,
                                            PendingWidgetAction::Kind::primary, currentDate()};
-                if (!queue.park(action).succeeded())
+                if (!queue.park(action))
                     return 1;
             }
             return 0;

@@ -39,7 +39,7 @@ protected:
     {
         container.write("pending-actions/" + std::string(name), contents);
     }
-    std::variant<PendingActionRemoval, QueueDirectoryFailure> remove(std::vector<UUID> ids) const
+    Result<PendingActionRemoval, QueueDirectoryFailure> remove(std::vector<UUID> ids) const
     {
         return removePendingActions(FileManager::withContainer(container.path()), ids);
     }
@@ -62,8 +62,8 @@ TEST_F(PendingActionRemovalTest, removes_the_files_whose_content_has_the_id_what
 
     // Asked in lower case, as a UUID may be.
     auto outcome = remove({*UUID::parse("aaaaaaaa-0000-4000-8000-000000000001"), second});
-    ASSERT_TRUE(std::holds_alternative<PendingActionRemoval>(outcome));
-    auto& removal = std::get<PendingActionRemoval>(outcome);
+    ASSERT_TRUE(outcome);
+    auto& removal = *outcome;
     std::sort(removal.removedFiles.begin(), removal.removedFiles.end());
     EXPECT_EQ(removal.removedFiles,
               (std::vector<std::string>{second.uuidString() + ".json", "copy-of-first.json",
@@ -80,7 +80,7 @@ TEST_F(PendingActionRemovalTest, ids_without_a_file_are_reported_and_the_others_
 {
     writeQueueFile("a.json", pressFile(first));
     auto outcome = remove({second, first, second});
-    auto& removal = std::get<PendingActionRemoval>(outcome);
+    auto& removal = outcome.value();
     EXPECT_EQ(removal.removedFiles, std::vector<std::string>{"a.json"});
     EXPECT_EQ(removal.unmatchedIDs, std::vector<UUID>{second});
     EXPECT_TRUE(namesIn(queue()).empty());
@@ -89,12 +89,11 @@ TEST_F(PendingActionRemovalTest, ids_without_a_file_are_reported_and_the_others_
 TEST_F(PendingActionRemovalTest, no_container_or_no_queue_leaves_every_id_unmatched)
 {
     auto outcome = remove({first});
-    EXPECT_EQ(std::get<PendingActionRemoval>(outcome).unmatchedIDs, std::vector<UUID>{first});
+    EXPECT_EQ(outcome.value().unmatchedIDs, std::vector<UUID>{first});
     outcome = removePendingActions(FileManager::withContainer(container / "absent"), {{second}});
-    EXPECT_EQ(std::get<PendingActionRemoval>(outcome).unmatchedIDs, std::vector<UUID>{second});
-    EXPECT_EQ(unreadableQueueDirectory(FileManager::withContainer(container.path())), std::nullopt);
-    EXPECT_EQ(unreadableQueueDirectory(FileManager::withContainer(container / "absent")),
-              std::nullopt);
+    EXPECT_EQ(outcome.value().unmatchedIDs, std::vector<UUID>{second});
+    EXPECT_TRUE(checkQueueDirectory(FileManager::withContainer(container.path())));
+    EXPECT_TRUE(checkQueueDirectory(FileManager::withContainer(container / "absent")));
 }
 
 TEST_F(PendingActionRemovalTest,
@@ -102,17 +101,15 @@ TEST_F(PendingActionRemovalTest,
 {
     container.write("pending-actions", "a plain file");
     auto outcome = remove({first});
-    ASSERT_TRUE(std::holds_alternative<QueueDirectoryFailure>(outcome));
-    EXPECT_NE(std::get<QueueDirectoryFailure>(outcome).description.find("Not a directory"),
-              std::string::npos);
-    auto failure = unreadableQueueDirectory(FileManager::withContainer(container.path()));
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->description.find("Not a directory"), std::string::npos);
+    ASSERT_FALSE(outcome);
+    EXPECT_NE(outcome.error().description.find("Not a directory"), std::string::npos);
+    auto readable = checkQueueDirectory(FileManager::withContainer(container.path()));
+    ASSERT_FALSE(readable);
+    EXPECT_NE(readable.error().description.find("Not a directory"), std::string::npos);
 
     auto plainContainer = FileManager::withContainer(container / "pending-actions");
-    EXPECT_TRUE(unreadableQueueDirectory(plainContainer).has_value());
-    EXPECT_TRUE(std::holds_alternative<QueueDirectoryFailure>(
-        removePendingActions(plainContainer, {{first}})));
+    EXPECT_FALSE(checkQueueDirectory(plainContainer));
+    EXPECT_FALSE(removePendingActions(plainContainer, {{first}}));
 }
 
 TEST_F(PendingActionRemovalTest, never_removes_through_a_symbolic_link_out_of_the_container)
@@ -124,9 +121,8 @@ TEST_F(PendingActionRemovalTest, never_removes_through_a_symbolic_link_out_of_th
     // A queue directory that is a link is refused; one reached through it is untouched.
     std::filesystem::create_symlink(elsewhere / "pending-actions", queue());
     auto outcome = remove({first});
-    ASSERT_TRUE(std::holds_alternative<QueueDirectoryFailure>(outcome));
-    EXPECT_NE(std::get<QueueDirectoryFailure>(outcome).description.find("symbolic link"),
-              std::string::npos);
+    ASSERT_FALSE(outcome);
+    EXPECT_NE(outcome.error().description.find("symbolic link"), std::string::npos);
     EXPECT_EQ(namesIn(elsewhere / "pending-actions"), std::vector<std::string>{"a.json"});
 
     // A queue entry that is a link is removed itself; what it points to stays.
@@ -134,8 +130,7 @@ TEST_F(PendingActionRemovalTest, never_removes_through_a_symbolic_link_out_of_th
     std::filesystem::create_directory(queue());
     std::filesystem::create_symlink(outsidePress, queue() / "b.json");
     outcome = remove({second});
-    EXPECT_EQ(std::get<PendingActionRemoval>(outcome).removedFiles,
-              std::vector<std::string>{"b.json"});
+    EXPECT_EQ(outcome.value().removedFiles, std::vector<std::string>{"b.json"});
     EXPECT_EQ(readRegularFile(outsidePress), pressFile(second));
 }
 
@@ -146,7 +141,7 @@ TEST_F(PendingActionRemovalTest, entries_that_are_no_regular_files_are_passed_ov
     writeQueueFile("real.json", pressFile(second));
 
     auto outcome = remove({first, second});
-    auto& removal = std::get<PendingActionRemoval>(outcome);
+    auto& removal = outcome.value();
     EXPECT_EQ(removal.removedFiles, std::vector<std::string>{"real.json"});
     EXPECT_EQ(removal.unmatchedIDs, std::vector<UUID>{first});
     EXPECT_EQ(namesIn(queue()), (std::vector<std::string>{first.uuidString() + ".json",

@@ -4,6 +4,7 @@
 #include "core/storage/snapshot_loader.hpp"
 #include "support/temporary_directory.hpp"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,10 +36,10 @@ std::vector<std::string> namesIn(const std::filesystem::path& directory)
     return names;
 }
 
-PublishFailure::Kind failureKind(const std::variant<std::string, PublishFailure>& result)
+PublishFailure::Kind failureKind(const Result<std::string, PublishFailure>& result)
 {
-    EXPECT_TRUE(std::holds_alternative<PublishFailure>(result));
-    return std::get<PublishFailure>(result).kind;
+    EXPECT_FALSE(result);
+    return result ? PublishFailure::Kind{} : result.error().kind;
 }
 
 } // namespace
@@ -51,7 +52,7 @@ TEST(SnapshotPublisher, places_the_bytes_as_given_in_a_private_container_made_wi
     auto document = exampleDocument();
     document.insert(1, "\n  \"application\": {\"revision\": 7},");
 
-    EXPECT_EQ(publishSnapshot(FileManager::withContainer(container), document), std::nullopt);
+    EXPECT_TRUE(publishSnapshot(FileManager::withContainer(container), document));
     EXPECT_EQ(readRegularFile(container / "widget-snapshot.json"), document);
     EXPECT_EQ(namesIn(container), std::vector<std::string>{"widget-snapshot.json"});
     EXPECT_EQ(permissionsOf(container), 0700u);
@@ -65,8 +66,7 @@ TEST(SnapshotPublisher, an_existing_container_keeps_its_mode_and_the_new_snapsho
     ::chmod(container.path().c_str(), 0750);
     container.write("widget-snapshot.json", "old");
     auto document = exampleDocument();
-    EXPECT_EQ(publishSnapshot(FileManager::withContainer(container.path()), document),
-              std::nullopt);
+    EXPECT_TRUE(publishSnapshot(FileManager::withContainer(container.path()), document));
     EXPECT_EQ(readRegularFile(container / "widget-snapshot.json"), document);
     EXPECT_EQ(permissionsOf(container.path()), 0750u);
 }
@@ -78,17 +78,17 @@ TEST(SnapshotPublisher, a_document_the_widget_refuses_leaves_the_old_snapshot_an
     auto document = exampleDocument();
     document.replace(document.find("\"count\""), 7, "\"Count\"");
 
-    auto failure = publishSnapshot(FileManager::withContainer(container.path()), document);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->kind, PublishFailure::Kind::notASnapshot);
-    EXPECT_EQ(failure->description,
+    auto published = publishSnapshot(FileManager::withContainer(container.path()), document);
+    ASSERT_FALSE(published);
+    EXPECT_EQ(published.error().kind, PublishFailure::Kind::notASnapshot);
+    EXPECT_EQ(published.error().description,
               "$.habits[0].kind: \"Count\" is not one of check, count, duration, avoid");
     EXPECT_EQ(readRegularFile(container / "widget-snapshot.json"), "old");
     EXPECT_EQ(namesIn(container.path()), std::vector<std::string>{"widget-snapshot.json"});
 
     // Nothing is created for a refused document either.
     auto absent = container / "absent";
-    EXPECT_TRUE(publishSnapshot(FileManager::withContainer(absent), "").has_value());
+    EXPECT_FALSE(publishSnapshot(FileManager::withContainer(absent), ""));
     EXPECT_FALSE(std::filesystem::exists(absent));
 }
 
@@ -97,11 +97,11 @@ TEST(SnapshotPublisher, a_container_path_that_is_a_file_is_refused_and_left_alon
     TemporaryDirectory root;
     auto file = root.write("plain", "mine");
     for (auto container : {file, file / "below"}) {
-        auto failure = publishSnapshot(FileManager::withContainer(container), exampleDocument());
-        ASSERT_TRUE(failure.has_value()) << container;
-        EXPECT_EQ(failure->kind, PublishFailure::Kind::unusableContainer);
-        EXPECT_NE(failure->description.find("Not a directory"), std::string::npos)
-            << failure->description;
+        auto published = publishSnapshot(FileManager::withContainer(container), exampleDocument());
+        ASSERT_FALSE(published) << container;
+        EXPECT_EQ(published.error().kind, PublishFailure::Kind::unusableContainer);
+        EXPECT_NE(published.error().description.find("Not a directory"), std::string::npos)
+            << published.error().description;
     }
     EXPECT_EQ(readRegularFile(file), "mine");
 }
@@ -112,8 +112,7 @@ TEST(SnapshotPublisher, a_symbolic_link_under_the_snapshots_name_is_replaced_not
     auto outside = elsewhere.write("precious", "outside");
     std::filesystem::create_symlink(outside, container / "widget-snapshot.json");
 
-    EXPECT_EQ(publishSnapshot(FileManager::withContainer(container.path()), exampleDocument()),
-              std::nullopt);
+    EXPECT_TRUE(publishSnapshot(FileManager::withContainer(container.path()), exampleDocument()));
     EXPECT_EQ(readRegularFile(outside), "outside");
     EXPECT_FALSE(std::filesystem::is_symlink(container / "widget-snapshot.json"));
     EXPECT_EQ(readRegularFile(container / "widget-snapshot.json"), exampleDocument());
@@ -132,8 +131,8 @@ TEST(SnapshotPublisher, reading_refuses_what_is_not_a_regular_file_or_is_too_lar
         EXPECT_EQ(failureKind(readSnapshotDocument(path)), PublishFailure::Kind::unreadableDocument)
             << path;
     auto atLimit = readSnapshotDocument(largest);
-    ASSERT_TRUE(std::holds_alternative<std::string>(atLimit));
-    EXPECT_EQ(std::get<std::string>(atLimit).size(), maximumSnapshotDocumentSize);
+    ASSERT_TRUE(atLimit);
+    EXPECT_EQ(atLimit->size(), maximumSnapshotDocumentSize);
 }
 
 TEST(SnapshotPublisher, reading_a_stream_stops_one_byte_past_the_limit)
@@ -145,8 +144,8 @@ TEST(SnapshotPublisher, reading_a_stream_stops_one_byte_past_the_limit)
     ASSERT_GE(descriptor, 0);
     auto result = readSnapshotDocument(descriptor);
     ::close(descriptor);
-    ASSERT_TRUE(std::holds_alternative<PublishFailure>(result));
-    EXPECT_EQ(std::get<PublishFailure>(result).description,
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().description,
               "standard input is larger than 16 MiB, the most a snapshot may be");
 
     int pipeEnds[2];
@@ -155,5 +154,46 @@ TEST(SnapshotPublisher, reading_a_stream_stops_one_byte_past_the_limit)
     ::close(pipeEnds[1]);
     result = readSnapshotDocument(pipeEnds[0]);
     ::close(pipeEnds[0]);
-    EXPECT_EQ(std::get<std::string>(result), "{}");
+    EXPECT_EQ(result, "{}");
+}
+
+TEST(SnapshotPublisher, flushes_each_new_directory_into_its_parent_and_the_container_last)
+{
+    TemporaryDirectory root;
+    auto container = root / "data/group";
+    std::vector<std::filesystem::path> flushed;
+    auto recordingFlush = [&](const std::filesystem::path& directory) {
+        flushed.push_back(directory);
+        return flushDirectory(directory);
+    };
+    EXPECT_TRUE(
+        publishSnapshot(FileManager::withContainer(container), exampleDocument(), recordingFlush));
+    EXPECT_EQ(flushed, (std::vector<std::filesystem::path>{root.path(), root / "data", container}));
+}
+
+TEST(SnapshotPublisher, a_directory_flush_that_fails_fails_the_publish_as_a_write)
+{
+    // What a disk failing under the file system answers.
+    auto failingFlush = [](const std::filesystem::path&) -> Result<void> {
+        return failed(platformError(EIO));
+    };
+    TemporaryDirectory root;
+    root.write("existing/widget-snapshot.json", "old");
+    // A new container fails before the snapshot is placed in it; an existing
+    // one after the rename, which alone makes the new snapshot visible.
+    struct Case {
+        std::filesystem::path container;
+        bool placed;
+    };
+    for (const auto& c : {Case{root / "new", false}, Case{root / "existing", true}}) {
+        auto published = publishSnapshot(FileManager::withContainer(c.container), exampleDocument(),
+                                         failingFlush);
+        ASSERT_FALSE(published) << c.container;
+        EXPECT_EQ(published.error().kind, PublishFailure::Kind::writeFailed);
+        EXPECT_EQ(published.error().description,
+                  "cannot write " + (c.container / "widget-snapshot.json").string() +
+                      ": Input/output error");
+        EXPECT_EQ(readRegularFile(c.container / "widget-snapshot.json").has_value(), c.placed)
+            << c.container;
+    }
 }

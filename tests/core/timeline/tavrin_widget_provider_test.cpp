@@ -40,7 +40,7 @@ public:
     {
         PendingWidgetAction action{UUID::random(), habit, day, PendingWidgetAction::Kind::primary,
                                    now - 1h};
-        ASSERT_TRUE(PendingActionQueue(fileManager()).park(action).succeeded());
+        ASSERT_TRUE(PendingActionQueue(fileManager()).park(action));
     }
     FileManager fileManager() const { return FileManager::withContainer(m_container.path()); }
     TavrinWidgetProvider provider(FileManager fileManager) const
