@@ -53,12 +53,12 @@ int runCheck(const ParsedArguments& arguments)
         return exitUsage;
     }
 
-    auto result = decodeWidgetSnapshotReportingFailure(*contents);
-    if (auto* failure = std::get_if<DecodingFailure>(&result)) {
-        fmt::print(stderr, "{}\n", describe(*failure));
+    auto decoded = decodeWidgetSnapshotReportingFailure(*contents);
+    if (!decoded) {
+        fmt::print(stderr, "{}\n", describe(decoded.error()));
         return exitFailure;
     }
-    auto& snapshot = std::get<WidgetSnapshot>(result);
+    const WidgetSnapshot& snapshot = *decoded;
     fmt::print("day {}, validUntil {}, {}, {}\n", snapshot.day,
                formatInternetDate(snapshot.validUntil),
                counted(snapshot.habits.size(), "habit", "habits"),
