@@ -17,7 +17,6 @@ function(tavrin_add_tests)
     endif()
   endif()
   target_link_libraries(${name} PRIVATE ${tested} ${ARG_LINKS} tavrin_test_support)
-  target_precompile_headers(${name} REUSE_FROM tavrin_test_support)
   # Test files keep helpers of the same names in their anonymous namespaces,
   # which one unity batch cannot hold; the libraries are batched.
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)

@@ -16,8 +16,7 @@ Violation checkPendingActionDecoding(std::string_view input)
     if (reused != fresh)
         return "a reused decoder and a fresh one disagree";
     auto full = reusedDecoder.decodeReportingFailure(input);
-    auto* fullAction = std::get_if<PendingWidgetAction>(&full);
-    if (fresh.has_value() != (fullAction != nullptr) || (fresh && *fresh != *fullAction))
+    if (fresh.has_value() != full.has_value() || (fresh && *fresh != *full))
         return "the quick path and the full reader disagree";
     if (!fresh)
         return std::nullopt;

@@ -9,22 +9,23 @@ namespace tavrin::fuzzing {
 Violation checkSnapshotDecoding(std::string_view input)
 {
     auto result = decodeWidgetSnapshotReportingFailure(input);
-    if (auto* failure = std::get_if<DecodingFailure>(&result)) {
-        if (!failure->path.starts_with("$") || failure->reason.empty())
-            return "a failure without a place or a reason: " + describe(*failure);
+    if (!result) {
+        const DecodingFailure& failure = result.error();
+        if (!failure.path.starts_with("$") || failure.reason.empty())
+            return "a failure without a place or a reason: " + describe(failure);
         if (decodeWidgetSnapshot(input))
             return "the two decoding calls disagree";
         return std::nullopt;
     }
-    const auto& snapshot = std::get<WidgetSnapshot>(result);
+    const WidgetSnapshot& snapshot = *result;
     // A second, independent JSON reader must agree that this is JSON at all.
     if (!nlohmann::json::accept(input))
         return "a snapshot was decoded from text that is not JSON";
     auto encoded = encodeWidgetSnapshot(snapshot);
     auto again = decodeWidgetSnapshotReportingFailure(encoded);
-    if (auto* failure = std::get_if<DecodingFailure>(&again))
-        return "the encoded snapshot does not decode: " + describe(*failure) + "\n" + encoded;
-    if (std::get<WidgetSnapshot>(again) != snapshot)
+    if (!again)
+        return "the encoded snapshot does not decode: " + describe(again.error()) + "\n" + encoded;
+    if (*again != snapshot)
         return "the encoded snapshot decodes to another one:\n" + encoded;
     return std::nullopt;
 }

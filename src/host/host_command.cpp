@@ -73,12 +73,12 @@ int runHost(const ParsedArguments& arguments)
     const auto configuration = bundledConfiguration();
     WidgetHostOptions options;
     options.family = configuration.families().front();
-    for (auto error : {readOption(arguments, familyOption, options.family),
-                       readOption(arguments, hostAppearanceOption, options.appearance),
-                       readOption(arguments, scaleOption, options.zoom),
-                       readOption(arguments, positionOption, options.position)})
-        if (error)
-            return reportUsageError(hostCommand(), error->message);
+    for (const auto& read : {readOption(arguments, familyOption, options.family),
+                             readOption(arguments, hostAppearanceOption, options.appearance),
+                             readOption(arguments, scaleOption, options.zoom),
+                             readOption(arguments, positionOption, options.position)})
+        if (!read)
+            return reportUsageError(hostCommand(), read.error().message);
     options.placesFile = RememberedPlaces::defaultFile();
     options.fileManager = fileManagerFor(arguments);
     options.watchContainer = !arguments.has(noWatchOption.name);

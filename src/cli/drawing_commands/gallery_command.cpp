@@ -28,8 +28,8 @@ int runGallery(const ParsedArguments& arguments)
     if (!out || out->empty())
         return reportUsageError(galleryCommand(), "--out DIR is required");
     double scale = defaultScale;
-    if (auto error = readOption(arguments, scaleOption, scale))
-        return reportUsageError(galleryCommand(), error->message);
+    if (auto read = readOption(arguments, scaleOption, scale); !read)
+        return reportUsageError(galleryCommand(), read.error().message);
 
     const std::filesystem::path directory(*out);
     if (auto made = createDirectories(directory); !made) {

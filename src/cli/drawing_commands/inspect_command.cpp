@@ -14,9 +14,9 @@ namespace {
 int runInspect(const ParsedArguments& arguments)
 {
     auto read = readSelection(arguments);
-    if (auto* error = std::get_if<UsageError>(&read))
-        return reportUsageError(inspectCommand(), error->message);
-    const auto& selection = std::get<WidgetSelection>(read);
+    if (!read)
+        return reportUsageError(inspectCommand(), read.error().message);
+    const WidgetSelection& selection = *read;
 
     const auto configuration = bundledConfiguration();
     auto entry = requestEntry(configuration, selection);

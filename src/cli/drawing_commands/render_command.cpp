@@ -35,17 +35,17 @@ std::optional<ui::ImageFormat> formatFor(const ParsedArguments& arguments, std::
 int runRender(const ParsedArguments& arguments)
 {
     auto read = readSelection(arguments);
-    if (auto* error = std::get_if<UsageError>(&read))
-        return reportUsageError(renderCommand(), error->message);
-    const auto& selection = std::get<WidgetSelection>(read);
+    if (!read)
+        return reportUsageError(renderCommand(), read.error().message);
+    const WidgetSelection& selection = *read;
 
     auto out = arguments.value(outOption.name);
     if (!out || out->empty())
         return reportUsageError(renderCommand(), "--out FILE is required");
     ui::RenderOptions renderOptions;
     renderOptions.appearance = selection.appearance;
-    if (auto error = readOption(arguments, scaleOption, renderOptions.scale))
-        return reportUsageError(renderCommand(), error->message);
+    if (auto scale = readOption(arguments, scaleOption, renderOptions.scale); !scale)
+        return reportUsageError(renderCommand(), scale.error().message);
     auto format = formatFor(arguments, *out);
     if (!format)
         return reportUsageError(renderCommand(), fmt::format("--format \"{}\" is not png or svg",

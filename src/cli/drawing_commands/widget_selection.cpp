@@ -39,21 +39,21 @@ std::optional<ui::Size> sizeNamed(std::string_view text)
     return ui::Size{*width, *height};
 }
 
-std::variant<WidgetSelection, UsageError> readSelection(const ParsedArguments& arguments)
+Result<WidgetSelection, UsageError> readSelection(const ParsedArguments& arguments)
 {
     WidgetSelection selection;
     if (!arguments.value(familyOption.syntax.name))
-        return UsageError{"--family is required: small, medium or large"};
-    if (auto error = readOption(arguments, familyOption, selection.family))
-        return *error;
+        return failed(UsageError{"--family is required: small, medium or large"});
+    if (auto read = readOption(arguments, familyOption, selection.family); !read)
+        return failed(read.error());
     selection.size = widgetSize(selection.family);
     selection.now = currentDate();
-    for (auto error : {readOption(arguments, appearanceOption, selection.appearance),
-                       readOption(arguments, sizeOption, selection.size),
-                       readOption(arguments, nowOption, selection.now),
-                       readOption(arguments, requestOption, selection.request)})
-        if (error)
-            return *error;
+    for (const auto& read : {readOption(arguments, appearanceOption, selection.appearance),
+                             readOption(arguments, sizeOption, selection.size),
+                             readOption(arguments, nowOption, selection.now),
+                             readOption(arguments, requestOption, selection.request)})
+        if (!read)
+            return failed(read.error());
     selection.fileManager = fileManagerFor(arguments);
     selection.preview = arguments.has(previewOption.name);
     return selection;

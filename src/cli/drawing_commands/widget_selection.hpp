@@ -11,7 +11,6 @@
 #include "toolkit/views/geometry.hpp"
 
 #include <optional>
-#include <variant>
 
 namespace tavrin::cli {
 
@@ -41,7 +40,7 @@ struct WidgetSelection {
 };
 
 // Reads the selection; --family is required.
-std::variant<WidgetSelection, UsageError> readSelection(const ParsedArguments& arguments);
+Result<WidgetSelection, UsageError> readSelection(const ParsedArguments& arguments);
 
 // The entry the configuration's provider answers with for the selection, on
 // its container and at its time; none when the provider does not answer.

@@ -13,8 +13,8 @@ std::optional<std::string> ParsedArguments::value(std::string_view option) const
     return std::nullopt;
 }
 
-std::variant<ParsedArguments, UsageError> parseArguments(std::span<const std::string> arguments,
-                                                         std::span<const OptionSpec> options)
+Result<ParsedArguments, UsageError> parseArguments(std::span<const std::string> arguments,
+                                                   std::span<const OptionSpec> options)
 {
     ParsedArguments parsed;
     bool optionsEnded = false;
@@ -33,19 +33,19 @@ std::variant<ParsedArguments, UsageError> parseArguments(std::span<const std::st
         auto spec = std::find_if(options.begin(), options.end(),
                                  [&](auto& option) { return option.name == name; });
         if (spec == options.end())
-            return UsageError{fmt::format("unknown option {}", name)};
+            return failed(UsageError{fmt::format("unknown option {}", name)});
         if (parsed.values.contains(name) || parsed.flags.contains(name))
-            return UsageError{fmt::format("{} given twice", name)};
+            return failed(UsageError{fmt::format("{} given twice", name)});
         if (!spec->takesValue) {
             if (equals != std::string::npos)
-                return UsageError{fmt::format("{} takes no value", name)};
+                return failed(UsageError{fmt::format("{} takes no value", name)});
             parsed.flags.emplace(name);
         } else if (equals != std::string::npos) {
             parsed.values.emplace(name, argument.substr(equals + 1));
         } else if (index + 1 < arguments.size()) {
             parsed.values.emplace(name, arguments[++index]);
         } else {
-            return UsageError{fmt::format("{} needs a value", name)};
+            return failed(UsageError{fmt::format("{} needs a value", name)});
         }
     }
     return parsed;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/foundation/result.hpp"
+
 #include <map>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace tavrin::cli {
@@ -33,8 +34,8 @@ struct UsageError {
 
 // Options may come in any order among the operands; "--" ends them. An unknown
 // option, a missing value or an option given twice is a usage error.
-std::variant<ParsedArguments, UsageError> parseArguments(std::span<const std::string> arguments,
-                                                         std::span<const OptionSpec> options);
+Result<ParsedArguments, UsageError> parseArguments(std::span<const std::string> arguments,
+                                                   std::span<const OptionSpec> options);
 
 // Whether the arguments ask for help ("--help" or "-h" before any "--").
 bool asksForHelp(std::span<const std::string> arguments);

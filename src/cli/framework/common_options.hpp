@@ -44,18 +44,18 @@ inline constexpr ValuedOption<ProviderRequest> requestOption{
 // Sets `value` from the option when it is given; a usage error naming the
 // option and what it takes when its text is not one.
 template <class Value>
-std::optional<UsageError> readOption(const ParsedArguments& arguments,
-                                     const ValuedOption<Value>& option, Value& value)
+Result<void, UsageError> readOption(const ParsedArguments& arguments,
+                                    const ValuedOption<Value>& option, Value& value)
 {
     auto text = arguments.value(option.syntax.name);
     if (!text)
-        return std::nullopt;
+        return {};
     auto read = option.read(*text);
     if (!read)
-        return UsageError{std::string(option.syntax.name) + " \"" + *text + "\" is not " +
-                          std::string(option.expected)};
+        return failed(UsageError{std::string(option.syntax.name) + " \"" + *text + "\" is not " +
+                                 std::string(option.expected)});
     value = *read;
-    return std::nullopt;
+    return {};
 }
 
 // The container lookup for `--container DIR`, or the app group's otherwise.

@@ -60,9 +60,9 @@ int runCommand(const Command& command, std::span<const std::string> arguments)
         return exitSuccess;
     }
     auto parsed = parseArguments(arguments, command.options);
-    if (auto* error = std::get_if<UsageError>(&parsed))
-        return reportUsageError(command, error->message);
-    const auto& values = std::get<ParsedArguments>(parsed);
+    if (!parsed)
+        return reportUsageError(command, parsed.error().message);
+    const ParsedArguments& values = *parsed;
     if (values.operands.size() > command.maxOperands)
         return reportUsageError(command, fmt::format("unexpected argument \"{}\"",
                                                      values.operands[command.maxOperands]));

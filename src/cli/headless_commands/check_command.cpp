@@ -20,20 +20,18 @@ std::string counted(std::size_t count, std::string_view singular, std::string_vi
     return fmt::format("{} {}", count, count == 1 ? singular : plural);
 }
 
-// The file to check: FILE when given, else the snapshot in the container.
-std::optional<std::filesystem::path> snapshotPath(const ParsedArguments& arguments)
+// The file to check: FILE when given, else the snapshot in the container; or
+// why there is no container.
+Result<std::filesystem::path, std::string> snapshotPath(const ParsedArguments& arguments)
 {
     if (!arguments.operands.empty())
         return std::filesystem::path(arguments.operands.front());
     auto container = fileManagerFor(arguments).containerURL(appGroupIdentifier());
     if (!container) {
         if (auto directory = arguments.value(containerOption.name))
-            reportError(checkCommand(),
-                        fmt::format("the container {} is not a directory", *directory));
-        else
-            reportError(checkCommand(), fmt::format("no shared container for the app group \"{}\"",
-                                                    appGroupIdentifier()));
-        return std::nullopt;
+            return failed(fmt::format("the container {} is not a directory", *directory));
+        return failed(
+            fmt::format("no shared container for the app group \"{}\"", appGroupIdentifier()));
     }
     return *container / snapshotFileName;
 }
@@ -44,8 +42,10 @@ int runCheck(const ParsedArguments& arguments)
         return reportUsageError(checkCommand(), "more than one file given");
 
     auto path = snapshotPath(arguments);
-    if (!path)
+    if (!path) {
+        reportError(checkCommand(), path.error());
         return exitUsage;
+    }
     auto contents = readRegularFile(*path);
     if (!contents) {
         reportError(checkCommand(), fmt::format("cannot read {}: {}", path->string(),
@@ -53,12 +53,12 @@ int runCheck(const ParsedArguments& arguments)
         return exitUsage;
     }
 
-    auto result = decodeWidgetSnapshotReportingFailure(*contents);
-    if (auto* failure = std::get_if<DecodingFailure>(&result)) {
-        fmt::print(stderr, "{}\n", describe(*failure));
+    auto decoded = decodeWidgetSnapshotReportingFailure(*contents);
+    if (!decoded) {
+        fmt::print(stderr, "{}\n", describe(decoded.error()));
         return exitFailure;
     }
-    auto& snapshot = std::get<WidgetSnapshot>(result);
+    const WidgetSnapshot& snapshot = *decoded;
     fmt::print("day {}, validUntil {}, {}, {}\n", snapshot.day,
                formatInternetDate(snapshot.validUntil),
                counted(snapshot.habits.size(), "habit", "habits"),

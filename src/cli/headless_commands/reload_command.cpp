@@ -18,27 +18,27 @@ int runReload(const ParsedArguments& arguments)
 {
 
     const std::string kind = arguments.value(kindOption.name).value_or(std::string(widgetKind));
-    const auto outcome = emitReloadSignal(kind);
-    // Nobody listening is an ordinary answer for a caller that fires and
-    // forgets, and without a session bus nobody can listen.
-    switch (outcome.delivery) {
-    case ReloadSignalOutcome::Delivery::noSessionBus:
-        fmt::print("no widget host is listening ({})\n", outcome.error->description);
-        break;
-    case ReloadSignalOutcome::Delivery::refused:
-        reportError(reloadCommand(), outcome.error->description);
-        return exitFailure;
-    case ReloadSignalOutcome::Delivery::sent:
-        if (outcome.error)
-            fmt::print("reload of \"{}\" sent; the hosts could not be counted ({})\n", kind,
-                       outcome.error->description);
-        else if (outcome.listeningHosts == 0)
-            fmt::print("no widget host is listening\n");
-        else
-            fmt::print("reload of \"{}\" sent to {} widget host{}\n", kind, outcome.listeningHosts,
-                       outcome.listeningHosts == 1 ? "" : "s");
-        break;
+    const auto sent = emitReloadSignal(kind);
+    if (!sent) {
+        const ReloadFailure& failure = sent.error();
+        if (failure.kind == ReloadFailure::Kind::refused) {
+            reportError(reloadCommand(), failure.error.description);
+            return exitFailure;
+        }
+        // Nobody listening is an ordinary answer for a caller that fires and
+        // forgets, and without a session bus nobody can listen.
+        fmt::print("no widget host is listening ({})\n", failure.error.description);
+        return exitSuccess;
     }
+    const auto& hosts = sent->listeningHosts;
+    if (!hosts)
+        fmt::print("reload of \"{}\" sent; the hosts could not be counted ({})\n", kind,
+                   hosts.error().description);
+    else if (*hosts == 0)
+        fmt::print("no widget host is listening\n");
+    else
+        fmt::print("reload of \"{}\" sent to {} widget host{}\n", kind, *hosts,
+                   *hosts == 1 ? "" : "s");
     return exitSuccess;
 }
 

@@ -37,10 +37,10 @@ int runTimeline(const ParsedArguments& arguments)
 {
     Date now = currentDate();
     auto request = ProviderRequest::timeline;
-    for (auto error :
+    for (const auto& read :
          {readOption(arguments, nowOption, now), readOption(arguments, requestOption, request)})
-        if (error)
-            return reportUsageError(timelineCommand(), error->message);
+        if (!read)
+            return reportUsageError(timelineCommand(), read.error().message);
 
     TavrinWidgetProvider provider(fileManagerFor(arguments), [now] { return now; });
     TimelineProviderContext context;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/foundation/result.hpp"
+
 #include <string>
-#include <variant>
 
 namespace tavrin {
 
@@ -18,6 +19,6 @@ struct DecodingFailure {
 std::string describe(const DecodingFailure& failure);
 
 // A complete record, or the reason there is none. There is no partial result.
-template <typename Record> using DecodeResult = std::variant<Record, DecodingFailure>;
+template <typename Record> using DecodeResult = Result<Record, DecodingFailure>;
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include "core/model/json_reading.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -153,7 +154,7 @@ PendingWidgetActionDecoder::decodeReportingFailure(std::string_view bytes)
             reader.field(*object, path, "requestedAt", action.requestedAt, &JsonReader::date))
             return action;
     }
-    return *reader.failure();
+    return failed(*reader.failure());
 }
 
 std::optional<PendingWidgetAction> PendingWidgetActionDecoder::decode(std::string_view bytes)
@@ -161,9 +162,9 @@ std::optional<PendingWidgetAction> PendingWidgetActionDecoder::decode(std::strin
     if (auto action = m_parser->decodeWrittenForm(m_parser->pad(bytes)))
         return action;
     auto result = decodeReportingFailure(bytes);
-    if (auto* action = std::get_if<PendingWidgetAction>(&result))
-        return *action;
-    return std::nullopt;
+    if (!result)
+        return std::nullopt;
+    return *result;
 }
 
 std::optional<PendingWidgetAction> decodePendingWidgetAction(std::string_view bytes)
@@ -171,11 +172,12 @@ std::optional<PendingWidgetAction> decodePendingWidgetAction(std::string_view by
     return PendingWidgetActionDecoder{}.decode(bytes);
 }
 
-std::optional<std::string> encodePendingWidgetAction(const PendingWidgetAction& action)
+Result<std::string> encodePendingWidgetAction(const PendingWidgetAction& action)
 {
     auto requestedAt = wholeSeconds(action.requestedAt);
     if (!isWithinInternetDateYears(requestedAt))
-        return std::nullopt;
+        return failed(
+            PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"});
     // Members in declaration order, as written; no reader relies on it.
     nlohmann::ordered_json json{{"id", action.id.uuidString()},
                                 {"habitID", action.habitID.uuidString()},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/foundation/result.hpp"
 #include "core/model/decoding_failure.hpp"
 #include "core/model/pending_widget_action.hpp"
 
@@ -36,8 +37,8 @@ private:
 std::optional<PendingWidgetAction> decodePendingWidgetAction(std::string_view bytes);
 
 // Compact JSON with upper-case UUIDs and `requestedAt` in UTC to the whole
-// second ("2025-03-01T08:15:00Z"). None when `requestedAt` lies outside the
-// years 0000 to 9999, which the date form cannot name.
-std::optional<std::string> encodePendingWidgetAction(const PendingWidgetAction& action);
+// second ("2025-03-01T08:15:00Z"). Fails with EINVAL when `requestedAt` lies
+// outside the years 0000 to 9999, which the date form cannot name.
+Result<std::string> encodePendingWidgetAction(const PendingWidgetAction& action);
 
 } // namespace tavrin

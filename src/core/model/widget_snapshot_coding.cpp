@@ -99,15 +99,15 @@ DecodeResult<WidgetSnapshot> decodeWidgetSnapshotReportingFailure(std::string_vi
     if (root)
         if (auto snapshot = readSnapshot(reader, *root, JsonPath::root()))
             return std::move(*snapshot);
-    return *reader.failure();
+    return failed(*reader.failure());
 }
 
 std::optional<WidgetSnapshot> decodeWidgetSnapshot(std::string_view bytes)
 {
     auto result = decodeWidgetSnapshotReportingFailure(bytes);
-    if (auto* snapshot = std::get_if<WidgetSnapshot>(&result))
-        return std::move(*snapshot);
-    return std::nullopt;
+    if (!result)
+        return std::nullopt;
+    return std::move(*result);
 }
 
 nlohmann::json toJson(const WidgetHabit& habit)

@@ -7,7 +7,6 @@
 #include "core/storage/app_group.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 
@@ -109,8 +108,7 @@ Result<void> PendingActionQueue::park(const PendingWidgetAction& action) const
         removeStaleTemporaryFiles(directory, isPressFileName, abandonedTemporaryAge);
     auto contents = encodePendingWidgetAction(action);
     if (!contents)
-        return failed(
-            PlatformError{EINVAL, "The press's time lies outside the years 0000 to 9999"});
+        return failed(contents.error());
     return writeFileAtomically(directory, action.id.uuidString() + ".json", *contents);
 }
 

@@ -62,9 +62,9 @@ Result<std::string, PublishFailure> readSnapshotDocument(int descriptor)
 Result<void, PublishFailure> publishSnapshot(const FileManager& fileManager,
                                              std::string_view document, const DirectoryFlush& flush)
 {
-    auto decoded = decodeWidgetSnapshotReportingFailure(document);
-    if (auto* failure = std::get_if<DecodingFailure>(&decoded))
-        return failed(PublishFailure{PublishFailure::Kind::notASnapshot, describe(*failure)});
+    if (auto decoded = decodeWidgetSnapshotReportingFailure(document); !decoded)
+        return failed(
+            PublishFailure{PublishFailure::Kind::notASnapshot, describe(decoded.error())});
 
     auto container = fileManager.containerLocation(appGroupIdentifier());
     if (!container)

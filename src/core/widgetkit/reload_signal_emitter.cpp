@@ -64,7 +64,7 @@ PlatformError busError(std::string_view step, int result)
 }
 
 // The names on the bus that start with the host prefix.
-ReloadSignalOutcome countHosts(sd_bus* bus, const ReloadSignalAddress& address)
+Result<std::size_t> countHosts(sd_bus* bus, const ReloadSignalAddress& address)
 {
     const SdBus& library = sdBus();
     sd_bus_message* call = nullptr;
@@ -72,8 +72,7 @@ ReloadSignalOutcome countHosts(sd_bus* bus, const ReloadSignalAddress& address)
                                                         "/org/freedesktop/DBus",
                                                         "org.freedesktop.DBus", "ListNames");
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::sent, 0,
-                busError("Could not list the bus names", result)};
+        return failed(busError("Could not list the bus names", result));
     const MessagePointer callOwner(call);
 
     sd_bus_error failure = SD_BUS_ERROR_NULL;
@@ -81,14 +80,12 @@ ReloadSignalOutcome countHosts(sd_bus* bus, const ReloadSignalAddress& address)
     result = library.sd_bus_call(bus, call, busTimeoutMicroseconds, &failure, &reply);
     library.sd_bus_error_free(&failure);
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::sent, 0,
-                busError("Could not list the bus names", result)};
+        return failed(busError("Could not list the bus names", result));
     const MessagePointer replyOwner(reply);
 
     result = library.sd_bus_message_enter_container(reply, 'a', "s");
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::sent, 0,
-                busError("Could not read the bus names", result)};
+        return failed(busError("Could not read the bus names", result));
     std::size_t hosts = 0;
     const char* name = nullptr;
     while ((result = library.sd_bus_message_read(reply, "s", &name)) > 0) {
@@ -96,25 +93,26 @@ ReloadSignalOutcome countHosts(sd_bus* bus, const ReloadSignalAddress& address)
             ++hosts;
     }
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::sent, 0,
-                busError("Could not read the bus names", result)};
-    return {ReloadSignalOutcome::Delivery::sent, hosts, std::nullopt};
+        return failed(busError("Could not read the bus names", result));
+    return hosts;
 }
 
 } // namespace
 
-ReloadSignalOutcome emitReloadSignal(std::string_view kind, const ReloadSignalAddress& address)
+Result<ReloadSent, ReloadFailure> emitReloadSignal(std::string_view kind,
+                                                   const ReloadSignalAddress& address)
 {
     const SdBus& library = sdBus();
     if (!library.loaded())
-        return {ReloadSignalOutcome::Delivery::noSessionBus, 0,
-                PlatformError{ELIBACC, "Could not connect to the session bus: libsystemd.so.0 "
-                                       "cannot be loaded"}};
+        return failed(ReloadFailure{
+            ReloadFailure::Kind::noSessionBus,
+            PlatformError{ELIBACC, "Could not connect to the session bus: libsystemd.so.0 "
+                                   "cannot be loaded"}});
     sd_bus* rawBus = nullptr;
     int result = library.sd_bus_open_user(&rawBus);
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::noSessionBus, 0,
-                busError("Could not connect to the session bus", result)};
+        return failed(ReloadFailure{ReloadFailure::Kind::noSessionBus,
+                                    busError("Could not connect to the session bus", result)});
     const BusPointer bus(rawBus);
 
     const std::string kindText(kind);
@@ -122,11 +120,11 @@ ReloadSignalOutcome emitReloadSignal(std::string_view kind, const ReloadSignalAd
         bus.get(), address.objectPath.c_str(), address.interfaceName.c_str(),
         std::string(reloadSignalMember).c_str(), "s", kindText.c_str());
     if (result < 0)
-        return {ReloadSignalOutcome::Delivery::refused, 0,
-                busError("Could not send the reload signal", result)};
+        return failed(ReloadFailure{ReloadFailure::Kind::refused,
+                                    busError("Could not send the reload signal", result)});
     // Counting after sending also makes sure the signal has left: the bus
     // answers in order.
-    return countHosts(bus.get(), address);
+    return ReloadSent{countHosts(bus.get(), address)};
 }
 
 void sendReloadSignal(std::string_view kind)

@@ -19,19 +19,19 @@ ParsedArguments given(std::string option, std::string value)
 TEST(CommonOptions, a_given_value_is_read_and_an_absent_one_keeps_the_default)
 {
     WidgetFamily family = WidgetFamily::systemSmall;
-    EXPECT_FALSE(readOption(given("--family", "large"), familyOption, family));
+    EXPECT_TRUE(readOption(given("--family", "large"), familyOption, family));
     EXPECT_EQ(family, WidgetFamily::systemLarge);
-    EXPECT_FALSE(readOption(ParsedArguments{}, familyOption, family));
+    EXPECT_TRUE(readOption(ParsedArguments{}, familyOption, family));
     EXPECT_EQ(family, WidgetFamily::systemLarge);
 
     double scale = 1;
-    EXPECT_FALSE(readOption(given("--scale", "0.25"), scaleOption, scale));
+    EXPECT_TRUE(readOption(given("--scale", "0.25"), scaleOption, scale));
     EXPECT_EQ(scale, 0.25);
-    EXPECT_FALSE(readOption(given("--scale", "8"), scaleOption, scale));
+    EXPECT_TRUE(readOption(given("--scale", "8"), scaleOption, scale));
     EXPECT_EQ(scale, 8);
 
     auto request = ProviderRequest::timeline;
-    EXPECT_FALSE(readOption(given("--request", "placeholder"), requestOption, request));
+    EXPECT_TRUE(readOption(given("--request", "placeholder"), requestOption, request));
     EXPECT_EQ(request, ProviderRequest::placeholder);
 }
 
@@ -56,28 +56,28 @@ TEST(CommonOptions, a_value_that_is_not_one_names_the_option_and_what_it_takes_a
     for (const auto& item : cases) {
         SCOPED_TRACE(item.option + " " + item.text);
         const auto arguments = given(item.option, item.text);
-        std::optional<UsageError> error;
+        Result<void, UsageError> read;
         if (item.option == "--family") {
             WidgetFamily family = WidgetFamily::systemMedium;
-            error = readOption(arguments, familyOption, family);
+            read = readOption(arguments, familyOption, family);
             EXPECT_EQ(family, WidgetFamily::systemMedium);
         } else if (item.option == "--appearance") {
             Appearance appearance = Appearance::dark;
-            error = readOption(arguments, appearanceOption, appearance);
+            read = readOption(arguments, appearanceOption, appearance);
             EXPECT_EQ(appearance, Appearance::dark);
         } else if (item.option == "--scale") {
             double scale = 3;
-            error = readOption(arguments, scaleOption, scale);
+            read = readOption(arguments, scaleOption, scale);
             EXPECT_EQ(scale, 3);
         } else if (item.option == "--now") {
             Date now{};
-            error = readOption(arguments, nowOption, now);
+            read = readOption(arguments, nowOption, now);
         } else {
             auto request = ProviderRequest::snapshot;
-            error = readOption(arguments, requestOption, request);
+            read = readOption(arguments, requestOption, request);
             EXPECT_EQ(request, ProviderRequest::snapshot);
         }
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->message, item.message);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().message, item.message);
     }
 }

@@ -108,9 +108,8 @@ TEST(PendingWidgetActionCoding, rejects_missing_null_mistyped_and_unknown_values
         else
             file[json::json_pointer(c.pointer)] = c.value;
         auto result = decoder.decodeReportingFailure(file.dump());
-        auto* failure = std::get_if<DecodingFailure>(&result);
-        ASSERT_TRUE(failure) << c.failure;
-        EXPECT_EQ(describe(*failure), c.failure);
+        ASSERT_FALSE(result) << c.failure;
+        EXPECT_EQ(describe(result.error()), c.failure);
     }
     EXPECT_FALSE(decoder.decode("{}"));
     EXPECT_FALSE(decoder.decode(validFile().dump() + "{"));
@@ -155,11 +154,10 @@ TEST(PendingWidgetActionCoding, the_quick_path_and_the_full_reader_agree)
     PendingWidgetActionDecoder decoder;
     for (const auto& text : cases) {
         auto full = decoder.decodeReportingFailure(text);
-        auto* expected = std::get_if<PendingWidgetAction>(&full);
         auto quick = decoder.decode(text);
-        EXPECT_EQ(quick.has_value(), expected != nullptr) << text;
-        if (quick && expected) {
-            EXPECT_EQ(*quick, *expected) << text;
+        EXPECT_EQ(quick.has_value(), full.has_value()) << text;
+        if (quick && full) {
+            EXPECT_EQ(*quick, *full) << text;
         }
     }
     EXPECT_TRUE(decoder.decode(written));

@@ -33,8 +33,8 @@ json validDocument()
 DecodingFailure failureOf(const json& document)
 {
     auto result = decodeWidgetSnapshotReportingFailure(document.dump());
-    if (auto* failure = std::get_if<DecodingFailure>(&result))
-        return *failure;
+    if (!result)
+        return result.error();
     return {"(decoded)", ""};
 }
 
@@ -168,9 +168,8 @@ TEST(WidgetSnapshotCoding, text_that_is_not_one_json_value_fails_at_the_root)
     for (std::string text : {std::string(), std::string("   "), valid + " {}", valid + "x",
                              valid.substr(1), std::string("[1, 2]"), std::string("null")}) {
         auto result = decodeWidgetSnapshotReportingFailure(text);
-        auto* reason = std::get_if<DecodingFailure>(&result);
-        ASSERT_TRUE(reason) << text;
-        EXPECT_EQ(reason->path, "$") << text;
+        ASSERT_FALSE(result) << text;
+        EXPECT_EQ(result.error().path, "$") << text;
     }
     // The values of ignored keys are read too: a bad one anywhere fails.
     auto text = validDocument().dump();
@@ -230,9 +229,8 @@ TEST(WidgetSnapshotCoding, integers_beyond_64_bits_are_json_and_fail_at_their_fi
         auto text = document.dump();
         text.replace(text.find(marker), marker.size(), c.number);
         auto result = decodeWidgetSnapshotReportingFailure(text);
-        auto* failure = std::get_if<DecodingFailure>(&result);
-        ASSERT_TRUE(failure) << c.number;
-        EXPECT_EQ(describe(*failure), c.failure);
+        ASSERT_FALSE(result) << c.number;
+        EXPECT_EQ(describe(result.error()), c.failure);
     }
     // Valid JSON under a key the format does not list is ignored like any other value.
     auto text = validDocument().dump();

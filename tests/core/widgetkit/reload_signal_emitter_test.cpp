@@ -13,11 +13,10 @@ TEST(ReloadSignalEmitter, unreachable_session_bus_is_reported_not_thrown)
                                             "unix:path=/nonexistent/tavrin-test-bus");
     const ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", "/nonexistent");
 
-    const auto outcome = emitReloadSignal("TavrinWidget");
+    const auto sent = emitReloadSignal("TavrinWidget");
 
-    EXPECT_EQ(outcome.delivery, ReloadSignalOutcome::Delivery::noSessionBus);
-    ASSERT_TRUE(outcome.error.has_value());
-    EXPECT_NE(outcome.error->description.find("session bus"), std::string::npos)
-        << outcome.error->description;
-    EXPECT_EQ(outcome.listeningHosts, 0u);
+    ASSERT_FALSE(sent);
+    EXPECT_EQ(sent.error().kind, ReloadFailure::Kind::noSessionBus);
+    EXPECT_NE(sent.error().error.description.find("session bus"), std::string::npos)
+        << sent.error().error.description;
 }
