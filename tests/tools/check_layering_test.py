@@ -80,20 +80,18 @@ def write_tree(root, tree, forbidden):
     return manifest
 
 
-def check(tree, forbidden=None, *options):
+def check(tree, forbidden=None, doc_text=None, write_doc_first=False):
+    """The check's status and output; with doc_text, also against that map."""
     with tempfile.TemporaryDirectory() as root:
-        manifest = write_tree(root, tree, forbidden or {})
-        doc = os.path.join(root, "architecture.md")
-        if options:
+        command = [sys.executable, CHECK, write_tree(root, tree, forbidden or {})]
+        if doc_text is not None:
+            doc = os.path.join(root, "architecture.md")
             with open(doc, "w") as stream:
-                stream.write(options[0])
-            result = subprocess.run([sys.executable, CHECK, manifest, "--write-doc", doc],
-                                    capture_output=True, text=True) if options[1] else None
-            result = subprocess.run([sys.executable, CHECK, manifest, "--doc", doc],
-                                    capture_output=True, text=True)
-        else:
-            result = subprocess.run([sys.executable, CHECK, manifest],
-                                    capture_output=True, text=True)
+                stream.write(doc_text)
+            if write_doc_first:
+                subprocess.run(command + ["--write-doc", doc], check=True, capture_output=True)
+            command += ["--doc", doc]
+        result = subprocess.run(command, capture_output=True, text=True)
         return result.returncode, result.stdout + result.stderr
 
 
