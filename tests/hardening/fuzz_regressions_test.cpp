@@ -1,17 +1,18 @@
 #include "fuzz/properties.hpp"
 
 #include "core/foundation/file_reading.hpp"
+#include "hardening/example_facts.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 using namespace tavrin;
+using tavrin::testing::jsonTestSuite;
 
 namespace {
 
 const std::filesystem::path fuzzDirectory = TAVRIN_SOURCE_DIR "/fuzz";
-const std::filesystem::path jsonTestSuite = TAVRIN_JSON_TEST_SUITE_DIR;
 
 struct Target {
     const char* name;

@@ -3,6 +3,7 @@
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/pending_action_queue.hpp"
 #include "core/timeline/tavrin_widget_provider.hpp"
+#include "hardening/example_facts.hpp"
 #include "hardening/hang_guard.hpp"
 #include "support/process_result.hpp"
 #include "support/temporary_directory.hpp"
@@ -22,16 +23,14 @@
 #include <thread>
 
 using namespace tavrin;
+using tavrin::testing::countHabit;
+using tavrin::testing::exampleDay;
 using tavrin::testing::HangGuard;
+using tavrin::testing::jsonTestSuite;
+using tavrin::testing::now;
 using tavrin::testing::TemporaryDirectory;
 
 namespace {
-
-const std::filesystem::path jsonTestSuite = TAVRIN_JSON_TEST_SUITE_DIR;
-const Date now = *parseInternetDate("2025-03-01T08:15:00Z");
-// The example's count habit: 5 of 8 glasses.
-const UUID countHabit = *UUID::parse("3F2A9C1E-6B4D-4E8A-9F71-2C5D8E0B1A43");
-const std::int64_t exampleDay = 20150;
 
 std::string exampleSnapshotText()
 {

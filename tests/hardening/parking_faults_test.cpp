@@ -5,6 +5,7 @@
 #include "core/timeline/tavrin_widget_provider.hpp"
 #include "face/visuals/widget_size.hpp"
 #include "face/widget/tavrin_widget.hpp"
+#include "hardening/example_facts.hpp"
 #include "hardening/hang_guard.hpp"
 #include "hardening/memory_backed_directory.hpp"
 #include "toolkit/paint/rasterize.hpp"
@@ -25,14 +26,13 @@
 #include <unistd.h>
 
 using namespace tavrin;
+using tavrin::testing::countHabit;
+using tavrin::testing::exampleDay;
 using tavrin::testing::HangGuard;
+using tavrin::testing::now;
 using tavrin::testing::TemporaryDirectory;
 
 namespace {
-
-const Date now = *parseInternetDate("2025-03-01T08:15:00Z");
-const UUID countHabit = *UUID::parse("3F2A9C1E-6B4D-4E8A-9F71-2C5D8E0B1A43");
-const std::int64_t exampleDay = 20150;
 
 PendingWidgetAction pressOn(std::int64_t day)
 {

@@ -1,3 +1,4 @@
+#include "support/files.hpp"
 #include "support/process_result.hpp"
 #include "support/temporary_directory.hpp"
 
@@ -9,17 +10,12 @@
 #include <iterator>
 
 using namespace tavrin;
+using tavrin::testing::contentsOf;
 using tavrin::testing::runProcess;
 using tavrin::testing::TemporaryDirectory;
 using tavrin::testing::widgetProgram;
 
 namespace {
-
-std::string contentsOf(const std::filesystem::path& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
 
 // The width and height a PNG's header gives.
 std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& bytes)

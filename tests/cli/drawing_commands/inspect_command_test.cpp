@@ -4,18 +4,12 @@
 #include <gtest/gtest.h>
 
 using namespace inspected_view;
+using tavrin::testing::currentExample;
 using tavrin::testing::exampleNow;
 using tavrin::testing::exampleSnapshot;
 using tavrin::testing::WidgetContainer;
 
 namespace {
-
-WidgetSnapshot currentExample()
-{
-    WidgetSnapshot snapshot = exampleSnapshot();
-    snapshot.validUntil = *parseInternetDate("2025-03-02T00:00:00Z");
-    return snapshot;
-}
 
 bool showsMessage(const json& widget, const std::string& text)
 {

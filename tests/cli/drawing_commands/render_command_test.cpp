@@ -1,5 +1,6 @@
 #include "cli/drawing_commands/widget_container.hpp"
 #include "face/visuals/inspected_view.hpp"
+#include "support/files.hpp"
 
 #include <gtest/gtest.h>
 #include <spng.h>
@@ -10,6 +11,8 @@
 #include <memory>
 
 using namespace inspected_view;
+using tavrin::testing::contentsOf;
+using tavrin::testing::currentExample;
 using tavrin::testing::exampleNow;
 using tavrin::testing::exampleSnapshot;
 using tavrin::testing::WidgetContainer;
@@ -30,12 +33,6 @@ struct Picture {
     }
 };
 
-std::string contentsOf(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 Picture decoded(const std::filesystem::path& path)
 {
     const std::string bytes = contentsOf(path);
@@ -54,13 +51,6 @@ Picture decoded(const std::filesystem::path& path)
     picture.rgba.resize(size);
     EXPECT_EQ(spng_decode_image(context.get(), picture.rgba.data(), size, SPNG_FMT_RGBA8, 0), 0);
     return picture;
-}
-
-WidgetSnapshot currentExample()
-{
-    WidgetSnapshot snapshot = exampleSnapshot();
-    snapshot.validUntil = *parseInternetDate("2025-03-02T00:00:00Z");
-    return snapshot;
 }
 
 } // namespace

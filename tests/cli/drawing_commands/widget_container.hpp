@@ -66,4 +66,12 @@ private:
 // An instant well before the example's validUntil.
 inline const std::string exampleNow = "2025-03-01T08:15:00Z";
 
+// The example snapshot, still valid at `exampleNow`.
+inline WidgetSnapshot currentExample()
+{
+    WidgetSnapshot snapshot = exampleSnapshot();
+    snapshot.validUntil = *parseInternetDate("2025-03-02T00:00:00Z");
+    return snapshot;
+}
+
 } // namespace tavrin::testing

@@ -1,4 +1,5 @@
 #include "core/foundation/file_reading.hpp"
+#include "support/files.hpp"
 #include "support/process_result.hpp"
 #include "support/temporary_directory.hpp"
 
@@ -13,11 +14,9 @@ using nlohmann::json;
 
 namespace {
 
-const std::string examplePath = TAVRIN_SOURCE_DIR "/data/example-snapshot.json";
-
 json example()
 {
-    return json::parse(*readRegularFile(examplePath));
+    return json::parse(*readRegularFile(exampleSnapshotPath));
 }
 
 ProcessResult check(const std::vector<std::string>& arguments)
@@ -29,7 +28,7 @@ ProcessResult check(const std::vector<std::string>& arguments)
 
 TEST(CheckCommand, the_example_snapshot_passes_with_a_one_line_summary)
 {
-    auto result = check({"check", examplePath});
+    auto result = check({"check", exampleSnapshotPath});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput,
               "day 20150, validUntil 2100-01-01T00:00:00Z, 6 habits, 7 week days\n");
@@ -70,7 +69,7 @@ TEST(CheckCommand, a_broken_copy_fails_with_the_first_offending_place_and_the_re
 TEST(CheckCommand, checks_the_containers_snapshot_when_no_file_is_named)
 {
     TemporaryDirectory container;
-    container.write("widget-snapshot.json", *readRegularFile(examplePath));
+    container.write("widget-snapshot.json", *readRegularFile(exampleSnapshotPath));
     auto result = check({"check", "--container", container.path().string()});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TRUE(result.standardOutput.starts_with("day 20150,"));
@@ -93,8 +92,8 @@ TEST(CheckCommand, usage_errors_and_unreadable_files_exit_with_two)
         {{"check", (directory / "missing.json").string()}, "cannot read"},
         {{"check", (directory / "fifo.json").string()}, "Not a regular file"},
         {{"check", directory.path().string()}, "Is a directory"},
-        {{"check", examplePath, examplePath}, "more than one file"},
-        {{"check", "--frobnicate", examplePath}, "unknown option --frobnicate"},
+        {{"check", exampleSnapshotPath, exampleSnapshotPath}, "more than one file"},
+        {{"check", "--frobnicate", exampleSnapshotPath}, "unknown option --frobnicate"},
         {{"check", "--container"}, "--container needs a value"},
     };
     for (auto& c : cases) {

@@ -11,13 +11,13 @@ using namespace tavrin::testing;
 
 namespace {
 
-const char* const habit = "5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C";
+const char* const parkedHabit = "5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C";
 const char* const first = "AAAAAAAA-0000-4000-8000-000000000001";
 const char* const second = "BBBBBBBB-0000-4000-8000-000000000002";
 
 std::string pressFile(const char* id, const char* requestedAt, std::int64_t day = 20150)
 {
-    return *encodePendingWidgetAction({*UUID::parse(id), *UUID::parse(habit), day,
+    return *encodePendingWidgetAction({*UUID::parse(id), *UUID::parse(parkedHabit), day,
                                        PendingWidgetAction::Kind::primary,
                                        *parseInternetDate(requestedAt)});
 }
@@ -58,17 +58,17 @@ TEST(PendingCommand, lists_the_presses_in_the_readers_order_with_their_files)
     EXPECT_EQ(plain.standardOutput,
               fmt::format("{} {} -3 primary 2025-03-01T08:15:01Z earlier.json\n"
                           "{} {} 20150 primary 2025-03-01T08:15:02Z later.json\n",
-                          second, habit, first, habit));
+                          second, parkedHabit, first, parkedHabit));
 
-    auto json = fixture.pending({"--json"});
-    EXPECT_EQ(json.exitStatus, 0) << json.standardError;
-    EXPECT_EQ(nlohmann::json::parse(json.standardOutput),
+    auto listing = fixture.pending({"--json"});
+    EXPECT_EQ(listing.exitStatus, 0) << listing.standardError;
+    EXPECT_EQ(nlohmann::json::parse(listing.standardOutput),
               nlohmann::json::parse(fmt::format(R"([
         {{"id": "{}", "habitID": "{}", "day": -3, "kind": "primary",
           "requestedAt": "2025-03-01T08:15:01Z", "file": "earlier.json"}},
         {{"id": "{}", "habitID": "{}", "day": 20150, "kind": "primary",
           "requestedAt": "2025-03-01T08:15:02Z", "file": "later.json"}}])",
-                                                second, habit, first, habit)));
+                                                second, parkedHabit, first, parkedHabit)));
 }
 
 TEST(PendingCommand, no_container_or_no_queue_is_an_empty_list)

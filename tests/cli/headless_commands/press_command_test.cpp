@@ -17,7 +17,7 @@ using tavrin::testing::widgetProgram;
 
 namespace {
 
-const std::string habit = "1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
+const std::string pressedHabit = "1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
 
 class PressFixture {
 public:
@@ -36,7 +36,7 @@ public:
         for (auto& entry : std::filesystem::directory_iterator(queue)) {
             std::ifstream stream(entry.path());
             auto record = nlohmann::json::parse(stream);
-            EXPECT_EQ(record["habitID"], habit);
+            EXPECT_EQ(record["habitID"], pressedHabit);
             days.push_back(record["day"].get<std::int64_t>());
         }
         std::sort(days.begin(), days.end());
@@ -54,11 +54,11 @@ TEST(PressCommand, parks_any_signed_64_bit_day_in_either_spelling)
 {
     PressFixture fixture;
     for (auto arguments :
-         {std::vector<std::string>{"--habit", habit, "--day", "-5"},
+         {std::vector<std::string>{"--habit", pressedHabit, "--day", "-5"},
           std::vector<std::string>{"--day=-5", "--habit=1b4e28ba-2fa1-11d2-883f-0016d3cca427"},
-          std::vector<std::string>{"--habit", habit, "--day", "-9223372036854775808"},
-          std::vector<std::string>{"--habit", habit, "--day", "9223372036854775807"},
-          std::vector<std::string>{"--habit", habit, "--day", "0"}}) {
+          std::vector<std::string>{"--habit", pressedHabit, "--day", "-9223372036854775808"},
+          std::vector<std::string>{"--habit", pressedHabit, "--day", "9223372036854775807"},
+          std::vector<std::string>{"--habit", pressedHabit, "--day", "0"}}) {
         auto outcome = fixture.press(arguments);
         EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
         EXPECT_TRUE(outcome.standardOutput.empty());
@@ -72,13 +72,13 @@ TEST(PressCommand, rejects_a_missing_or_malformed_option_and_parks_nothing)
 {
     PressFixture fixture;
     for (auto arguments :
-         {std::vector<std::string>{"--habit", habit}, std::vector<std::string>{"--day", "1"},
-          std::vector<std::string>{"--habit", habit, "--day", "9223372036854775808"},
-          std::vector<std::string>{"--habit", habit, "--day", "1.5"},
-          std::vector<std::string>{"--habit", habit, "--day", "5x"},
-          std::vector<std::string>{"--habit", habit, "--day", ""},
-          std::vector<std::string>{"--habit", habit, "--day", "1", "extra"},
-          std::vector<std::string>{"--habit", habit, "--day"}}) {
+         {std::vector<std::string>{"--habit", pressedHabit}, std::vector<std::string>{"--day", "1"},
+          std::vector<std::string>{"--habit", pressedHabit, "--day", "9223372036854775808"},
+          std::vector<std::string>{"--habit", pressedHabit, "--day", "1.5"},
+          std::vector<std::string>{"--habit", pressedHabit, "--day", "5x"},
+          std::vector<std::string>{"--habit", pressedHabit, "--day", ""},
+          std::vector<std::string>{"--habit", pressedHabit, "--day", "1", "extra"},
+          std::vector<std::string>{"--habit", pressedHabit, "--day"}}) {
         auto outcome = fixture.press(arguments);
         EXPECT_EQ(outcome.exitStatus, 2) << arguments.back();
         EXPECT_NE(outcome.standardError.find("Usage: tavrin-widget press"), std::string::npos);
@@ -99,7 +99,7 @@ TEST(PressCommand, a_press_that_cannot_be_parked_is_logged_and_the_command_compl
 {
     PressFixture fixture;
     fixture.container().write("pending-actions", "not a directory");
-    auto outcome = fixture.press({"--habit", habit, "--day", "1"});
+    auto outcome = fixture.press({"--habit", pressedHabit, "--day", "1"});
     EXPECT_EQ(outcome.exitStatus, 0);
     // Without a journal the widget log writes its one line to stderr.
     if (::access("/run/systemd/journal/socket", W_OK) != 0) {

@@ -1,5 +1,6 @@
 #include "core/foundation/file_reading.hpp"
 #include "core/storage/snapshot_publisher.hpp"
+#include "support/files.hpp"
 #include "support/process_result.hpp"
 #include "support/temporary_directory.hpp"
 
@@ -10,8 +11,6 @@ using namespace tavrin;
 using namespace tavrin::testing;
 
 namespace {
-
-const std::string examplePath = TAVRIN_SOURCE_DIR "/data/example-snapshot.json";
 
 // No widget host can hear the reload: the commands must not depend on one.
 const std::vector<std::string> noSessionBus = {
@@ -48,13 +47,13 @@ private:
 TEST(PublishCommand, publishes_a_file_or_standard_input_unchanged_and_prints_nothing)
 {
     PublishFixture fixture;
-    auto result = fixture.publish(examplePath);
+    auto result = fixture.publish(exampleSnapshotPath);
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(result.standardError, "");
-    EXPECT_EQ(fixture.snapshot(), readRegularFile(examplePath));
+    EXPECT_EQ(fixture.snapshot(), readRegularFile(exampleSnapshotPath));
 
-    auto document = *readRegularFile(examplePath);
+    auto document = *readRegularFile(exampleSnapshotPath);
     document.insert(1, "\"mine\": [1, 2],");
     auto file = fixture.root().write("with-extra-key.json", document);
     result = fixture.publishFromStandardInput(file);
@@ -69,7 +68,7 @@ TEST(PublishCommand, publishes_a_file_or_standard_input_unchanged_and_prints_not
 TEST(PublishCommand, a_document_that_does_not_decode_is_told_as_check_tells_it_and_not_written)
 {
     PublishFixture fixture;
-    ASSERT_EQ(fixture.publish(examplePath).exitStatus, 0);
+    ASSERT_EQ(fixture.publish(exampleSnapshotPath).exitStatus, 0);
     auto broken = fixture.root().write("broken.json", "{\"day\": 1}");
     for (auto result :
          {fixture.publish(broken.string()), fixture.publishFromStandardInput(broken)}) {
@@ -77,14 +76,14 @@ TEST(PublishCommand, a_document_that_does_not_decode_is_told_as_check_tells_it_a
         EXPECT_EQ(result.standardError,
                   runProcess(widgetProgram(), {"check", broken.string()}).standardError);
         EXPECT_EQ(result.standardError, "$.validUntil: missing key\n");
-        EXPECT_EQ(fixture.snapshot(), readRegularFile(examplePath));
+        EXPECT_EQ(fixture.snapshot(), readRegularFile(exampleSnapshotPath));
     }
 }
 
 TEST(PublishCommand, refuses_what_cannot_be_read_or_used_with_two_and_leaves_the_container)
 {
     PublishFixture fixture;
-    ASSERT_EQ(fixture.publish(examplePath).exitStatus, 0);
+    ASSERT_EQ(fixture.publish(exampleSnapshotPath).exitStatus, 0);
     const auto& root = fixture.root();
     ASSERT_EQ(::mkfifo((root / "fifo.json").c_str(), 0600), 0);
     auto large = root.write("large.json", "");
@@ -103,9 +102,9 @@ TEST(PublishCommand, refuses_what_cannot_be_read_or_used_with_two_and_leaves_the
          "No such file or directory"},
         {{"--container", fixture.container().string(), large.string()},
          "is larger than 16 MiB, the most a snapshot may be"},
-        {{"--container", plain.string(), examplePath}, "Not a directory"},
+        {{"--container", plain.string(), exampleSnapshotPath}, "Not a directory"},
         {{"--container", fixture.container().string()}, "no file given"},
-        {{"--container", fixture.container().string(), examplePath, examplePath},
+        {{"--container", fixture.container().string(), exampleSnapshotPath, exampleSnapshotPath},
          "more than one file"},
     };
     for (auto& c : cases) {
@@ -119,7 +118,7 @@ TEST(PublishCommand, refuses_what_cannot_be_read_or_used_with_two_and_leaves_the
                   1)
             << result.standardError;
     }
-    EXPECT_EQ(fixture.snapshot(), readRegularFile(examplePath));
+    EXPECT_EQ(fixture.snapshot(), readRegularFile(exampleSnapshotPath));
     EXPECT_EQ(readRegularFile(plain), "not a directory");
 }
 

@@ -1,6 +1,7 @@
 #include "core/foundation/file_writing.hpp"
 
 #include "core/foundation/file_reading.hpp"
+#include "support/files.hpp"
 #include "support/temporary_directory.hpp"
 
 #include <algorithm>
@@ -8,20 +9,8 @@
 #include <gtest/gtest.h>
 
 using namespace tavrin;
+using tavrin::testing::namesIn;
 using tavrin::testing::TemporaryDirectory;
-
-namespace {
-
-std::vector<std::string> namesIn(const std::filesystem::path& directory)
-{
-    std::vector<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-} // namespace
 
 TEST(FileWriting, creates_missing_parents_and_accepts_an_existing_directory)
 {

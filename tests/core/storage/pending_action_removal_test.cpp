@@ -2,12 +2,14 @@
 
 #include "core/foundation/file_reading.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
+#include "support/files.hpp"
 #include "support/temporary_directory.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace tavrin;
+using tavrin::testing::namesIn;
 using tavrin::testing::TemporaryDirectory;
 
 namespace {
@@ -21,15 +23,6 @@ std::string pressFile(const UUID& id)
     return *encodePendingWidgetAction({id, *UUID::parse("5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C"),
                                        20150, PendingWidgetAction::Kind::primary,
                                        *parseInternetDate("2025-03-01T08:15:00Z")});
-}
-
-std::vector<std::string> namesIn(const std::filesystem::path& directory)
-{
-    std::vector<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class PendingActionRemovalTest : public ::testing::Test {

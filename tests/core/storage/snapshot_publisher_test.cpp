@@ -2,6 +2,7 @@
 
 #include "core/foundation/file_reading.hpp"
 #include "core/storage/snapshot_loader.hpp"
+#include "support/files.hpp"
 #include "support/temporary_directory.hpp"
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 using namespace tavrin;
+using tavrin::testing::namesIn;
 using tavrin::testing::TemporaryDirectory;
 
 namespace {
@@ -25,15 +27,6 @@ mode_t permissionsOf(const std::filesystem::path& path)
     struct stat status;
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
-}
-
-std::vector<std::string> namesIn(const std::filesystem::path& directory)
-{
-    std::vector<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 PublishFailure::Kind failureKind(const Result<std::string, PublishFailure>& result)

@@ -17,34 +17,34 @@ json largeOf(const WidgetSnapshot& snapshot, Appearance appearance = Appearance:
     return inspected(LargeWidgetView{snapshot}, WidgetFamily::systemLarge, appearance)["root"];
 }
 
-json stackOf(const json& root)
+json largeStackOf(const json& root)
 {
     return childAt(root, {0});
 }
 json headerOf(const json& root)
 {
-    return childAt(stackOf(root), {0});
+    return childAt(largeStackOf(root), {0});
 }
 json stripOf(const json& root)
 {
-    return childAt(stackOf(root), {1});
+    return childAt(largeStackOf(root), {1});
 }
 
 // Habit rows: the stack's children after the divider that hold a habit line.
-std::vector<json> rowsOf(const json& root)
+std::vector<json> largeRowsOf(const json& root)
 {
     std::vector<json> rows;
-    const json children = stackOf(root)["children"];
+    const json children = largeStackOf(root)["children"];
     for (std::size_t index = 3; index < children.size(); ++index)
         if (children[index]["type"] == "hstack")
             rows.push_back(children[index]);
     return rows;
 }
 
-std::vector<std::string> rowNames(const json& root)
+std::vector<std::string> largeRowNames(const json& root)
 {
     std::vector<std::string> names;
-    for (const auto& row : rowsOf(root))
+    for (const auto& row : largeRowsOf(root))
         names.push_back(childAt(row, {0, 1})["text"]);
     return names;
 }
@@ -52,7 +52,7 @@ std::vector<std::string> rowNames(const json& root)
 std::vector<std::string> countLines(const json& root)
 {
     std::vector<std::string> texts;
-    const json children = stackOf(root)["children"];
+    const json children = largeStackOf(root)["children"];
     for (const auto& child : children)
         if (child["type"] == "text")
             texts.push_back(child["text"]);
@@ -82,12 +82,12 @@ TEST(LargeWidgetView, shows_at_most_six_rows_and_counts_the_rest)
     for (const auto& item : cases) {
         SCOPED_TRACE(item.habits);
         const json root = largeOf(snapshotOfCount(item.habits));
-        EXPECT_EQ(rowsOf(root).size(), item.rows);
+        EXPECT_EQ(largeRowsOf(root).size(), item.rows);
         if (item.more)
             EXPECT_EQ(countLines(root), std::vector<std::string>{WidgetStrings::more(*item.more)});
         else
             EXPECT_TRUE(countLines(root).empty());
-        const json children = stackOf(root)["children"];
+        const json children = largeStackOf(root)["children"];
         EXPECT_EQ(children[2]["type"], "divider")
             << "header, strip and divider come whatever the habits";
         EXPECT_EQ(children[children.size() - 1]["type"], "spacer");
@@ -100,8 +100,8 @@ TEST(LargeWidgetView, the_only_open_habits_come_first)
     for (std::size_t index = 0; index < 6; ++index)
         snapshot.habits[index].state = State::done;
     const json root = largeOf(snapshot);
-    EXPECT_EQ(rowNames(root), (std::vector<std::string>{"habit 7", "habit 8", "habit 1", "habit 2",
-                                                        "habit 3", "habit 4"}));
+    EXPECT_EQ(largeRowNames(root), (std::vector<std::string>{"habit 7", "habit 8", "habit 1",
+                                                             "habit 2", "habit 3", "habit 4"}));
     EXPECT_EQ(countLines(root), std::vector<std::string>{WidgetStrings::more(2)});
 }
 
@@ -164,8 +164,8 @@ TEST(LargeWidgetView, empty_week_leaves_the_strip_empty_and_the_rest_follows)
     snapshot.weekdayInitials = {"M", "T"};
     const json root = largeOf(snapshot);
     EXPECT_FALSE(stripOf(root).contains("children"));
-    EXPECT_EQ(childAt(stackOf(root), {2})["type"], "divider");
-    EXPECT_EQ(rowsOf(root).size(), 2u);
+    EXPECT_EQ(childAt(largeStackOf(root), {2})["type"], "divider");
+    EXPECT_EQ(largeRowsOf(root).size(), 2u);
 }
 
 TEST(LargeWidgetView, history_dots_take_their_colour_from_the_word)
@@ -186,7 +186,7 @@ TEST(LargeWidgetView, history_dots_take_their_colour_from_the_word)
         {"#E4E4E7", "#2A2A2F", 1},
     };
     for (auto appearance : {Appearance::light, Appearance::dark}) {
-        const json dots = childAt(rowsOf(largeOf(snapshot, appearance)).at(0), {1});
+        const json dots = childAt(largeRowsOf(largeOf(snapshot, appearance)).at(0), {1});
         EXPECT_EQ(dots["type"], "hstack");
         EXPECT_EQ(dots["spacing"], 3);
         ASSERT_EQ(dots["children"].size(), 7u);
@@ -216,7 +216,7 @@ TEST(LargeWidgetView, as_many_dots_as_history_words)
     for (std::size_t words : {0u, 3u, 7u, 9u}) {
         WidgetHabit shown = habit("Walk");
         shown.lastSeven.assign(words, "done");
-        const json dots = childAt(rowsOf(largeOf(snapshotWith({shown}, 0, 1))).at(0), {1});
+        const json dots = childAt(largeRowsOf(largeOf(snapshotWith({shown}, 0, 1))).at(0), {1});
         EXPECT_EQ(dots.value("children", json::array()).size(), words);
     }
 }
@@ -233,7 +233,7 @@ TEST(LargeWidgetView, geometry_of_header_strip_divider_and_rows)
     EXPECT_EQ(root["type"], "padding");
     EXPECT_EQ(root["insets"],
               json({{"top", 16}, {"leading", 16}, {"bottom", 16}, {"trailing", 16}}));
-    const json stack = stackOf(root);
+    const json stack = largeStackOf(root);
     EXPECT_EQ(stack["alignment"], "leading");
     EXPECT_EQ(stack["spacing"], 10);
     EXPECT_EQ(stack["frame"], frameOf(16, 16, 332, 350));
@@ -274,7 +274,7 @@ TEST(LargeWidgetView, geometry_of_header_strip_divider_and_rows)
     EXPECT_DOUBLE_EQ(divider["frame"][1].get<double>(), bottom(strip) + 10);
     EXPECT_EQ(divider["frame"][3], 1);
 
-    const auto rows = rowsOf(root);
+    const auto rows = largeRowsOf(root);
     ASSERT_EQ(rows.size(), 6u);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         SCOPED_TRACE(index);

@@ -69,8 +69,8 @@ TEST(LineBrokenName, stays_one_line_and_moves_nothing_in_every_family)
             const json plain = familyView(family, withFirstName("Line 1"), *measurer);
             for (const std::string lineBreak : {"\n", "\r", "\r\n", "\u2029", "\u2028"}) {
                 for (const int count : {2, 8}) {
-                    SCOPED_TRACE(testing::Message() << int(family) << " " << count << " lines by "
-                                                    << testing::PrintToString(lineBreak));
+                    SCOPED_TRACE(::testing::Message() << int(family) << " " << count << " lines by "
+                                                      << testing::PrintToString(lineBreak));
                     const json broken =
                         familyView(family, withFirstName(lines(lineBreak, count)), *measurer);
                     EXPECT_EQ(verticalPlaces(broken), verticalPlaces(plain));

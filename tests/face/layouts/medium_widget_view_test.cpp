@@ -26,7 +26,7 @@ json rightColumn(const json& root)
     return childAt(root, {0, 1});
 }
 
-std::vector<json> rowsOf(const json& root)
+std::vector<json> mediumRowsOf(const json& root)
 {
     std::vector<json> rows;
     const json children = rightColumn(root)["children"];
@@ -36,10 +36,10 @@ std::vector<json> rowsOf(const json& root)
     return rows;
 }
 
-std::vector<std::string> rowNames(const json& root)
+std::vector<std::string> mediumRowNames(const json& root)
 {
     std::vector<std::string> names;
-    for (const auto& row : rowsOf(root))
+    for (const auto& row : mediumRowsOf(root))
         names.push_back(childAt(row, {1})["text"]);
     return names;
 }
@@ -68,7 +68,7 @@ TEST(MediumWidgetView, shows_at_most_four_rows_and_counts_the_rest)
     for (const auto& item : cases) {
         SCOPED_TRACE(item.habits);
         const json root = mediumOf(snapshotOfCount(item.habits));
-        EXPECT_EQ(rowsOf(root).size(), item.rows);
+        EXPECT_EQ(mediumRowsOf(root).size(), item.rows);
         if (item.more)
             EXPECT_EQ(looseTexts(root), std::vector<std::string>{WidgetStrings::more(*item.more)});
         else
@@ -94,10 +94,11 @@ TEST(MediumWidgetView, open_habits_come_first_and_the_count_follows_the_snapshot
         },
         2, 5);
     const json root = mediumOf(snapshot);
-    EXPECT_EQ(rowNames(root), (std::vector<std::string>{"open 1", "open 2", "open 3", "done 1"}));
+    EXPECT_EQ(mediumRowNames(root),
+              (std::vector<std::string>{"open 1", "open 2", "open 3", "done 1"}));
     EXPECT_EQ(looseTexts(root), std::vector<std::string>{WidgetStrings::more(1)});
 
-    const auto rows = rowsOf(root);
+    const auto rows = mediumRowsOf(root);
     for (std::size_t index = 0; index < rows.size(); ++index)
         EXPECT_EQ(rows[index]["key"], orderedHabits(snapshot)[index].id.uuidString())
             << "rows keyed by id";
@@ -118,7 +119,7 @@ TEST(MediumWidgetView, empty_list_says_nothing_due_at_the_top_of_the_right_colum
 {
     const WidgetSnapshot snapshot = snapshotWith({}, 1, 3);
     const json root = mediumOf(snapshot);
-    EXPECT_TRUE(rowsOf(root).empty());
+    EXPECT_TRUE(mediumRowsOf(root).empty());
     const json first = childAt(rightColumn(root), {0});
     EXPECT_EQ(first["text"], WidgetStrings::localized("widget.nothing_due"));
     EXPECT_EQ(first["frame"][1], 14);
@@ -162,7 +163,7 @@ TEST(MediumWidgetView, geometry_of_columns_ring_and_rows)
     EXPECT_EQ(right["spacing"], 7);
     EXPECT_EQ(right["alignment"], "leading");
     EXPECT_EQ(right["frame"], frameOf(104, 14, 246, 142));
-    const auto rows = rowsOf(root);
+    const auto rows = mediumRowsOf(root);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         EXPECT_EQ(rows[index]["frame"], frameOf(104, 14 + 29.0 * double(index), 246, 22)) << index;
         EXPECT_EQ(childAt(rows[index], {3})["frame"],

@@ -18,7 +18,7 @@ json smallOf(const WidgetSnapshot& snapshot)
 }
 
 // The stack inside the padding and the filling frame.
-json stackOf(const json& root)
+json smallStackOf(const json& root)
 {
     return childAt(root, {0, 0});
 }
@@ -42,7 +42,7 @@ TEST(SmallWidgetView, ring_at_the_top_left_summary_and_next_habit_at_the_bottom)
     EXPECT_EQ(filling["frame"], frameOf(14, 14, 142, 142));
     EXPECT_EQ(filling["alignment"], json({{"horizontal", "leading"}, {"vertical", "top"}}));
 
-    const json stack = stackOf(root);
+    const json stack = smallStackOf(root);
     EXPECT_EQ(stack["type"], "vstack");
     EXPECT_EQ(stack["alignment"], "leading");
     EXPECT_EQ(stack["spacing"], 8);
@@ -107,7 +107,7 @@ TEST(SmallWidgetView, next_habit_is_the_first_open_one_in_snapshot_order_that_is
         const WidgetSnapshot snapshot = snapshotWith(item.habits, 0, 3);
         const auto found = nextHabit(snapshot);
         EXPECT_EQ(found ? std::optional(found->name) : std::nullopt, item.next);
-        const json stack = stackOf(smallOf(snapshot));
+        const json stack = smallStackOf(smallOf(snapshot));
         ASSERT_EQ(stack["children"].size(), item.next ? 4u : 3u);
         if (item.next)
             EXPECT_EQ(childAt(stack, {3, 1})["text"], *item.next);
@@ -118,7 +118,7 @@ TEST(SmallWidgetView, next_habit_is_the_first_open_one_in_snapshot_order_that_is
 
 TEST(SmallWidgetView, empty_list_with_nothing_due_shows_ring_and_nothing_due)
 {
-    const json stack = stackOf(smallOf(snapshotWith({}, 0, 0)));
+    const json stack = smallStackOf(smallOf(snapshotWith({}, 0, 0)));
     ASSERT_EQ(stack["children"].size(), 3u);
     EXPECT_EQ(nodesOfType(childAt(stack, {0}), "image").at(0)["symbol"], "moon.zzz");
     EXPECT_EQ(childAt(stack, {2})["text"], WidgetStrings::localized("widget.nothing_due"));
@@ -126,7 +126,7 @@ TEST(SmallWidgetView, empty_list_with_nothing_due_shows_ring_and_nothing_due)
 
 TEST(SmallWidgetView, long_next_habit_name_is_cut_to_one_line)
 {
-    const json stack = stackOf(
+    const json stack = smallStackOf(
         smallOf(snapshotWith({habit("Practise the piano scales " + std::string(80, 'x'))}, 0, 1)));
     const json name = childAt(stack, {3, 1});
     EXPECT_TRUE(name["truncated"]);

@@ -1,13 +1,15 @@
 #include "toolkit/export/png_encoder.hpp"
 
+#include "toolkit/export/decoded_png.hpp"
+
 #include <gtest/gtest.h>
 #include <spng.h>
 
 #include <cstring>
-#include <memory>
 
 using namespace tavrin;
 using namespace tavrin::ui;
+using tavrin::testing::decodePng;
 
 namespace {
 
@@ -20,31 +22,13 @@ RasterImage image(int width, int height, std::uint32_t pixel)
     return result;
 }
 
-struct Decoded {
-    spng_ihdr header{};
-    std::vector<std::uint8_t> rgba;
-};
-
-Decoded decode(const std::vector<std::uint8_t>& bytes)
-{
-    Decoded decoded;
-    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), spng_ctx_free);
-    spng_set_png_buffer(context.get(), bytes.data(), bytes.size());
-    EXPECT_EQ(spng_get_ihdr(context.get(), &decoded.header), 0);
-    std::size_t size = 0;
-    spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &size);
-    decoded.rgba.resize(size);
-    EXPECT_EQ(spng_decode_image(context.get(), decoded.rgba.data(), size, SPNG_FMT_RGBA8, 0), 0);
-    return decoded;
-}
-
 } // namespace
 
 TEST(PngEncoder, an_opaque_picture_is_written_without_alpha)
 {
     const auto encoded = encodePng(image(3, 2, 0xFF102030));
     ASSERT_FALSE(encoded.error);
-    const auto decoded = decode(encoded.bytes);
+    const auto decoded = decodePng(encoded.bytes);
     EXPECT_EQ(decoded.header.color_type, SPNG_COLOR_TYPE_TRUECOLOR);
     EXPECT_EQ(decoded.header.width, 3u);
     EXPECT_EQ(decoded.header.height, 2u);
@@ -59,7 +43,7 @@ TEST(PngEncoder, translucent_pixels_are_written_with_straight_alpha)
     // Half-transparent pure red, premultiplied: 0x80 alpha and 0x80 red.
     const auto encoded = encodePng(image(2, 2, 0x80800000));
     ASSERT_FALSE(encoded.error);
-    const auto decoded = decode(encoded.bytes);
+    const auto decoded = decodePng(encoded.bytes);
     EXPECT_EQ(decoded.header.color_type, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
     EXPECT_EQ(decoded.rgba[0], 0xFF);
     EXPECT_EQ(decoded.rgba[1], 0x00);
@@ -73,11 +57,11 @@ TEST(PngEncoder, every_level_gives_the_same_pixels)
         const std::uint32_t pixel = 0xFF000000u | std::uint32_t(index * 7919 % 0xFFFFFF);
         std::memcpy(gradient.pixels.data() + index * 4, &pixel, 4);
     }
-    const auto reference = decode(encodePng(gradient, {0, 0, 8}).bytes).rgba;
+    const auto reference = decodePng(encodePng(gradient, {0, 0, 8}).bytes).rgba;
     for (int level : {1, 6, 9}) {
         const auto encoded = encodePng(gradient, {level, 0, 248});
         ASSERT_FALSE(encoded.error);
-        EXPECT_EQ(decode(encoded.bytes).rgba, reference) << level;
+        EXPECT_EQ(decodePng(encoded.bytes).rgba, reference) << level;
     }
 }
 

@@ -15,7 +15,7 @@ using namespace layout_fixture;
 
 namespace {
 
-struct Case {
+struct FrameCase {
     std::string name;
     View view;
     ProposedSize proposal;
@@ -23,7 +23,7 @@ struct Case {
     Rect child;
 };
 
-void check(const std::vector<Case>& cases)
+void checkFrames(const std::vector<FrameCase>& cases)
 {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,7 +40,7 @@ const FlexibleFrame fill{std::nullopt, infinity, std::nullopt, infinity};
 
 TEST(FixedFrameLayout, answers_its_dimensions_whatever_the_child_takes_and_aligns_the_child)
 {
-    check({
+    checkFrames({
         {"smaller child centred",
          block(10, 6).frame(30, 20),
          {100.0, 100.0},
@@ -76,7 +76,7 @@ TEST(FixedFrameLayout, answers_its_dimensions_whatever_the_child_takes_and_align
 
 TEST(FlexibleFrameLayout, fills_what_it_is_offered_with_unbounded_maxima)
 {
-    check({
+    checkFrames({
         {"takes the proposal",
          block(10, 6).frame(fill),
          {100.0, 50.0},
@@ -112,7 +112,7 @@ TEST(FlexibleFrameLayout, fills_what_it_is_offered_with_unbounded_maxima)
 
 TEST(PaddingLayout, proposes_less_the_insets_and_answers_the_child_plus_the_insets)
 {
-    check({
+    checkFrames({
         {"equal insets",
          View(Color::srgb(0)).padding(14),
          {364.0, 170.0},

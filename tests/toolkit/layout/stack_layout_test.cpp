@@ -16,7 +16,7 @@ using namespace layout_fixture;
 
 namespace {
 
-struct Case {
+struct StackCase {
     std::string name;
     View view;
     ProposedSize proposal;
@@ -24,7 +24,7 @@ struct Case {
     std::vector<Rect> children;
 };
 
-void check(const std::vector<Case>& cases)
+void checkStacks(const std::vector<StackCase>& cases)
 {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,7 +46,7 @@ View text(std::string content)
 
 TEST(StackLayout, puts_spacing_between_neighbours_and_gives_spacers_what_is_left)
 {
-    check({
+    checkStacks({
         {"spacer absorbs the free length",
          HStack(VerticalAlignment::center, 10, {block(30, 10), Spacer(4), block(22, 22)}),
          {200.0, 50.0},
@@ -72,7 +72,7 @@ TEST(StackLayout, puts_spacing_between_neighbours_and_gives_spacers_what_is_left
 
 TEST(StackLayout, spacers_share_what_remains_each_at_least_its_minimum)
 {
-    check({
+    checkStacks({
         {"even shares above both minimums",
          HStack(VerticalAlignment::top, 0, {Spacer(0), block(20, 10), Spacer(30)}),
          {100.0, 10.0},
@@ -88,7 +88,7 @@ TEST(StackLayout, spacers_share_what_remains_each_at_least_its_minimum)
 
 TEST(StackLayout, offers_length_from_the_least_flexible_child_to_the_most)
 {
-    check({
+    checkStacks({
         {"a name may take all but the control and the spacer's minimum",
          HStack(VerticalAlignment::center, 8,
                 {text("abcdefghij").lineLimit(1), Spacer(4), block(22, 22)}),
@@ -122,7 +122,7 @@ TEST(StackLayout, aligns_children_across_its_axis)
     auto row = [](VerticalAlignment alignment) {
         return HStack(alignment, 0, {block(10, 40), block(10, 20)});
     };
-    check({
+    checkStacks({
         {"leading",
          column(HorizontalAlignment::leading),
          {100.0, 100.0},
@@ -158,7 +158,7 @@ TEST(StackLayout, aligns_children_across_its_axis)
 
 TEST(StackLayout, answers_ideal_sizes_to_an_unspecified_proposal)
 {
-    check({
+    checkStacks({
         {"spacers take their minimum, texts their single line",
          VStack(HorizontalAlignment::leading, 5, {Spacer(12), text("abcd"), Spacer(0)}),
          ProposedSize::unspecified(),
@@ -175,7 +175,7 @@ TEST(StackLayout, answers_ideal_sizes_to_an_unspecified_proposal)
 TEST(StackLayout, lists_and_conditionals_add_only_their_own_children)
 {
     const std::vector<int> heights{10, 20};
-    check({
+    checkStacks({
         {"a branch not taken adds no spacing",
          VStack(HorizontalAlignment::leading, 10,
                 {block(5, 10), If(false, block(5, 10)), block(5, 10)}),
@@ -194,7 +194,7 @@ TEST(StackLayout, lists_and_conditionals_add_only_their_own_children)
 
 TEST(StackLayout, a_divider_is_a_line_across_its_stack)
 {
-    check({
+    checkStacks({
         {"in a column",
          VStack(HorizontalAlignment::leading, 0, {block(10, 10), Divider()}),
          {80.0, 50.0},

@@ -1,5 +1,6 @@
 #include "toolkit/text/text_fitting.hpp"
 
+#include "toolkit/text/body_font.hpp"
 #include "toolkit/text/fixed_text_measurer.hpp"
 #include "toolkit/text/pango_text_measurer.hpp"
 
@@ -10,15 +11,14 @@
 
 using namespace tavrin;
 using namespace tavrin::ui;
+using tavrin::testing::bodyFont;
 
 namespace {
-
-const Font body = Font::system(12, Font::Weight::medium);
 
 class RealFonts : public ::testing::Test {
 protected:
     TextFit fit(std::string_view text, ProposedSize proposal, TextLimits limits = {},
-                Font font = body)
+                Font font = bodyFont)
     {
         return fitText(measurer, text, font, proposal, limits);
     }
