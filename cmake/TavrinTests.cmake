@@ -17,9 +17,14 @@ function(tavrin_add_tests)
     endif()
   endif()
   target_link_libraries(${name} PRIVATE ${tested} ${ARG_LINKS} tavrin_test_support)
-  # Test files keep helpers of the same names in their anonymous namespaces,
-  # which one unity batch cannot hold; the libraries are batched.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  # The tests' own code wants neither -O2 nor full debug information, which
+  # double its compile time; the libraries under test keep the build's flags.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  # A unity batch includes test files as if they were headers, and GCC takes a
+  # fixture in a header's anonymous namespace for a fault.
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Many tests run the built programs.
   add_dependencies(${name} tavrin-widget tavrin-widget-ui)
   add_dependencies(tavrin_tests ${name})
