@@ -1,3 +1,22 @@
+# The headers nearly every test parses, compiled once and reused by every test
+# executable.
+set(TAVRIN_TEST_PRECOMPILED_HEADERS
+  <gtest/gtest.h> <nlohmann/json.hpp>
+  <algorithm> <filesystem> <fstream> <functional> <string> <vector>)
+
+# What every test executable compiles with beyond its links.
+function(tavrin_test_compile_options target)
+  # The tests' own code wants neither optimisation nor full debug information,
+  # which double its compile time (most of the suite's); the libraries under
+  # test keep the build's flags.
+  target_compile_options(${target} PRIVATE -O0 "$<$<CONFIG:RelWithDebInfo>:-g1>")
+  # A unity batch includes test files as if they were headers, and GCC takes a
+  # fixture in a header's anonymous namespace for a fault.
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # tavrin_add_tests(SOURCES... [LINKS NAME...]): the tests of one folder of
 # tests/, as one executable named after it (tests/core/model:
 # tavrin_core_model_tests). It links the library of the same folder under src/,
@@ -17,14 +36,8 @@ function(tavrin_add_tests)
     endif()
   endif()
   target_link_libraries(${name} PRIVATE ${tested} ${ARG_LINKS} tavrin_test_support)
-  # The tests' own code wants neither -O2 nor full debug information, which
-  # double its compile time; the libraries under test keep the build's flags.
-  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
-  # A unity batch includes test files as if they were headers, and GCC takes a
-  # fixture in a header's anonymous namespace for a fault.
-  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  tavrin_test_compile_options(${name})
+  target_precompile_headers(${name} REUSE_FROM tavrin_test_headers)
   # Many tests run the built programs.
   add_dependencies(${name} tavrin-widget tavrin-widget-ui)
   add_dependencies(tavrin_tests ${name})
