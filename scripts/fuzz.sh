@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (the "fuzz" preset) and runs
-# each for a bounded time, seeded from fuzz/seeds, the example snapshot and the
-# JSON test suite in tests/data; prints what each target ran and found.
+# each for a bounded time, as many at once as there are cores, seeded from
+# fuzz/seeds, the example snapshot and the JSON test suite in tests/data;
+# prints what each target ran and found.
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 #
@@ -23,30 +24,41 @@ suite=tests/data/jsontestsuite/test_parsing
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]/%/_fuzzer}"
 
-failed=0
-printf '%-24s %12s %10s %8s %8s\n' target executions exec/s corpus crashes
-for target in "${targets[@]}"; do
-  corpus=$build/corpus/$target
-  seeds=$build/seeds/$target
-  artifacts=$build/artifacts/$target/
+# One target a core at a time: each fuzzer runs in one process.
+run_target() {
+  local target=$1 corpus=$build/corpus/$1 seeds=$build/seeds/$1 artifacts=$build/artifacts/$1/
   rm -rf "$artifacts"
   mkdir -p "$corpus" "$seeds" "$artifacts"
   cp fuzz/seeds/"$target"/* "$seeds"/
-  sources=("$corpus" "$seeds")
+  local sources=("$corpus" "$seeds")
   case $target in
     snapshot_decoder | pending_action_decoder)
       cp data/example-snapshot.json "$seeds"/
       sources+=("$suite")
       ;;
   esac
-  log=$build/$target.log
-  status=0
+  local status=0
   "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$artifacts" "${sources[@]}" >"$log" 2>&1 || status=$?
+    -print_final_stats=1 -artifact_prefix="$artifacts" "${sources[@]}" >"$build/$target.log" 2>&1 ||
+    status=$?
+  echo "$status" >"$build/$target.status"
+}
+cores=$(nproc)
+for target in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= cores)); do wait -n || true; done
+  run_target "$target" &
+done
+wait
+
+failed=0
+printf '%-24s %12s %10s %8s %8s\n' target executions exec/s corpus crashes
+for target in "${targets[@]}"; do
+  log=$build/$target.log
+  status=$(cat "$build/$target.status")
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  size=$(find "$corpus" -type f | wc -l)
-  crashes=$(find "$artifacts" -type f | wc -l)
+  size=$(find "$build/corpus/$target" -type f | wc -l)
+  crashes=$(find "$build/artifacts/$target/" -type f | wc -l)
   printf '%-24s %12s %10s %8s %8s\n' "$target" "${executions:-?}" "${rate:-?}" "$size" "$crashes"
   if ((status != 0)); then
     failed=1
