@@ -54,6 +54,10 @@ sed -E 's/("validUntil": *")[^"]*"/\1'"$valid_until"'"/' data/example-snapshot.j
 picture=$(file -b "$work/medium.png")
 [[ $picture == "PNG image data, 728 x 340"* ]] || fail "render from $command wrote: $picture"
 echo "package-check: $version; render drew $picture"
+for program in /usr/lib/$name/bin/$name /usr/lib/$name/libexec/$name-ui /usr/lib/$name/libexec/$name-host; do
+  kind=$(file -b "$program")
+  [[ $kind == *", stripped"* ]] || fail "$program is not stripped: $kind"
+done
 
 # The desktop entry, the metadata, the manual page and the completion.
 entry=/usr/share/applications/$name.desktop
