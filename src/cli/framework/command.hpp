@@ -11,8 +11,9 @@ namespace tavrin::cli {
 
 // Exit statuses shared by every command.
 inline constexpr int exitSuccess = 0;
-inline constexpr int exitFailure = 1; // the command ran and the answer is no
-inline constexpr int exitUsage = 2;   // a usage error, or an input that cannot be read
+inline constexpr int exitFailure = 1;       // the command ran and the answer is no
+inline constexpr int exitUsage = 2;         // a usage error, or an input that cannot be read
+inline constexpr int exitSystemFailure = 3; // the system failed the command
 
 inline constexpr std::size_t anyNumberOfOperands = std::numeric_limits<std::size_t>::max();
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fmt/format.h>
 #include <unistd.h>
 #include <vector>
@@ -66,7 +67,16 @@ int runCommand(const Command& command, std::span<const std::string> arguments)
     if (values.operands.size() > command.maxOperands)
         return reportUsageError(command, fmt::format("unexpected argument \"{}\"",
                                                      values.operands[command.maxOperands]));
-    return command.run(values);
+    // Whatever goes wrong beneath a command ends in one line and a status,
+    // never in an abort.
+    try {
+        return command.run(values);
+    } catch (const std::exception& failure) {
+        reportError(command, fmt::format("unexpected failure: {}", failure.what()));
+    } catch (...) {
+        reportError(command, "unexpected failure");
+    }
+    return exitSystemFailure;
 }
 
 int dispatch(Program self, std::span<const Command* const> commands,
