@@ -196,7 +196,9 @@ std::optional<std::int64_t> JsonReader::integer(Element element, const JsonPath&
             fail(path, fmt::format("{} is not a whole number", value));
             return std::nullopt;
         }
-        if (value < -twoToThe63 || value >= twoToThe63) {
+        // A double cannot tell -2^63 from the integers just beyond it, which
+        // reach here as doubles, so the range is open at both ends.
+        if (value <= -twoToThe63 || value >= twoToThe63) {
             fail(path, fmt::format("{} is outside the signed 64-bit range", value));
             return std::nullopt;
         }

@@ -6,6 +6,9 @@ namespace {
 
 // 10^19 has twenty digits and lies beyond the signed 64-bit range.
 constexpr std::size_t widestDigitCount = 19;
+// Of nineteen digits, a negative number beyond this magnitude is out of range
+// too; a positive one the parser holds as unsigned.
+constexpr std::string_view mostNegativeMagnitude = "9223372036854775808";
 
 bool isDigit(char c)
 {
@@ -15,6 +18,13 @@ bool isDigit(char c)
 bool continuesNumber(char c)
 {
     return isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+bool beyondTheParser(std::string_view digits, bool negative)
+{
+    if (digits.size() != widestDigitCount)
+        return digits.size() > widestDigitCount;
+    return negative && digits > mostNegativeMagnitude;
 }
 
 } // namespace
@@ -47,7 +57,7 @@ std::optional<std::string> withWideIntegersAsDecimals(std::string_view json)
         const std::size_t digitCount = end - digitsStart;
         const bool integer = end == json.size() || !continuesNumber(json[end]);
         result.append(json.substr(index, end - index));
-        if (integer && digitCount > widestDigitCount) {
+        if (integer && beyondTheParser(json.substr(digitsStart, digitCount), c == '-')) {
             result.append(".0");
             changed = true;
         }

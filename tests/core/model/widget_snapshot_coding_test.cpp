@@ -217,6 +217,8 @@ TEST(WidgetSnapshotCoding, integers_beyond_64_bits_are_json_and_fail_at_their_fi
     const Case cases[] = {
         {"/day", "99999999999999999999", "$.day: 1e+20 is outside the signed 64-bit range"},
         {"/day", "-99999999999999999999", "$.day: -1e+20 is outside the signed 64-bit range"},
+        {"/day", "-9223372036854775809",
+         "$.day: -9.223372036854776e+18 is outside the signed 64-bit range"},
         {"/habits/1/streak", "18446744073709551616",
          "$.habits[1].streak: 1.8446744073709552e+19 is outside the signed 64-bit range"},
         {"/week/0/due", "-123456789012345678901234567890",
