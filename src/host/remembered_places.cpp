@@ -1,15 +1,16 @@
 #include "host/remembered_places.hpp"
 
+#include "core/foundation/file_reading.hpp"
 #include "core/foundation/file_writing.hpp"
 #include "core/widgetkit/widget_family_names.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace tavrin::host {
 
@@ -19,6 +20,9 @@ constexpr const char* fileName = "places.json";
 constexpr const char* directoryName = "tavrin-widget";
 // Bounds no desktop comes near; a number beyond them is not ours.
 constexpr long long farthestPlace = 1'000'000;
+// Far beyond the places of every widget a person runs; the file is read whole
+// before the widget shows.
+constexpr std::size_t largestPlacesFile = std::size_t{4} << 20;
 
 using Json = nlohmann::json;
 
@@ -48,12 +52,16 @@ void warn(const std::filesystem::path& file, const std::string& reason)
 // is not ours; nothing said when it does not exist yet.
 Json readPlaces(const std::filesystem::path& file)
 {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
+    // Opened without blocking and as a regular file only: a FIFO or a device
+    // under the name must not hold the widget back.
+    auto text = readRegularFile(file, largestPlacesFile);
+    if (!text && text.error().code == ENOENT)
         return Json::array();
-    std::stringstream text;
-    text << stream.rdbuf();
-    Json document = Json::parse(text.str(), nullptr, false);
+    if (!text) {
+        warn(file, text.error().description);
+        return Json::array();
+    }
+    Json document = Json::parse(*text, nullptr, false);
     if (document.is_discarded()) {
         warn(file, "not JSON");
         return Json::array();
@@ -74,10 +82,12 @@ bool matches(const Json& entry, const std::string& container, const std::string&
 // Writes the file atomically, making its directory first when it is missing.
 Result<void> writeWithDirectories(const std::filesystem::path& file, std::string_view contents)
 {
+    // Where a person's widgets stand is theirs alone, whatever the umask.
     const auto directory = file.parent_path();
-    if (auto made = createDirectories(directory); !made)
+    if (auto made = createDirectories(directory, std::filesystem::perms::owner_all); !made)
         return failed(made.error());
-    return writeFileAtomically(directory, file.filename().string(), contents);
+    return writeFileAtomically(directory, file.filename().string(), contents, flushDirectory,
+                               privateFilePermissions);
 }
 
 } // namespace

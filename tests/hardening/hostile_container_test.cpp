@@ -85,6 +85,15 @@ void writeFile(const std::filesystem::path& path, std::string_view contents)
     stream.write(contents.data(), std::streamsize(contents.size()));
 }
 
+// A file of `size` bytes that takes no room on the disk.
+void writeSparseFile(const std::filesystem::path& path, std::uintmax_t size)
+{
+    std::ofstream{path};
+    std::filesystem::resize_file(path, size);
+}
+
+constexpr std::uintmax_t terabyte = std::uintmax_t{1} << 40;
+
 std::string garbage(std::size_t size)
 {
     std::mt19937_64 random(20150);
@@ -111,6 +120,11 @@ const std::vector<HostileEntry>& hostileEntries()
          }},
         {"an empty file", [](auto& at, auto) { writeFile(at, ""); }},
         {"50 MB of garbage", [](auto& at, auto) { writeFile(at, garbage(50 << 20)); }},
+        {"a sparse file of 1 TiB", [](auto& at, auto) { writeSparseFile(at, terabyte); }},
+        {"a sound file padded past 16 MiB",
+         [](auto& at, std::string_view valid) {
+             writeFile(at, std::string(valid) + std::string((16 << 20) + 1 - valid.size(), ' '));
+         }},
         {"100,000 opening brackets",
          [](auto& at, auto) { writeFile(at, std::string(100000, '[')); }},
         {"invalid UTF-8 inside a string",
@@ -279,6 +293,48 @@ TEST(HostileContainer, a_snapshot_that_vanishes_and_returns_is_read_whole_or_not
     seen.erase("ready");
     seen.erase("waitingForApp");
     EXPECT_EQ(seen, (std::map<std::string, int>{}));
+}
+
+TEST(HostileContainer, commands_answer_a_sparse_terabyte_without_reading_it)
+{
+    HangGuard guard;
+    TemporaryDirectory container;
+    writeSparseFile(container / "widget-snapshot.json", terabyte);
+    container.write("pending-actions/valid.json", validPressText());
+    writeSparseFile(container / "pending-actions/huge.json", terabyte);
+    const std::string directory = container.path().string();
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::string inOutput;
+        std::string inError;
+    };
+    const Case cases[] = {
+        {{"check", "--container", directory},
+         1,
+         "",
+         "1099511627776 bytes, more than the 16777216 bytes a snapshot may have"},
+        {{"check", (container / "pending-actions/huge.json").string()},
+         1,
+         "",
+         "1099511627776 bytes"},
+        {{"timeline", "--container", directory, "--now", "2025-03-01T08:15:00Z"},
+         0,
+         "\"waitingForApp\"",
+         ""},
+        {{"pending", "--container", directory}, 0, "valid.json", ""},
+        {{"pending", "--json", "--container", directory}, 0, "valid.json", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        const auto result = tavrin::testing::runProcess(tavrin::testing::widgetProgram(),
+                                                        c.arguments, {"LANGUAGE=en"});
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << result.standardError;
+        EXPECT_NE(result.standardOutput.find(c.inOutput), std::string::npos)
+            << result.standardOutput;
+        EXPECT_EQ(result.standardOutput.find("huge.json"), std::string::npos);
+        EXPECT_NE(result.standardError.find(c.inError), std::string::npos) << result.standardError;
+    }
 }
 
 TEST(HostileContainer, a_group_from_the_info_plist_never_names_a_path_outside_the_data_directory)

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tavrin;
@@ -96,4 +100,41 @@ TEST_F(RememberedPlacesTest, a_broken_or_foreign_file_is_ignored_and_replaced)
     places.rememberPoint({4, 5});
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(places.load().point, (ScreenPoint{4, 5}));
+}
+
+TEST_F(RememberedPlacesTest, an_entry_that_is_no_file_of_ours_is_passed_over_without_blocking)
+{
+    const RememberedPlaces places(file, "/c", WidgetFamily::systemSmall);
+    const std::function<void()> hostileEntries[] = {
+        [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_symlink("/dev/zero", file); },
+        [&] { std::filesystem::create_directory(file); },
+        [&] {
+            std::ofstream{file};
+            std::filesystem::resize_file(file, std::uintmax_t{1} << 40);
+        },
+    };
+    for (const auto& place : hostileEntries) {
+        std::filesystem::remove_all(file.parent_path());
+        std::filesystem::create_directories(file.parent_path());
+        place();
+        ::testing::internal::CaptureStderr();
+        const auto loaded = places.load();
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(loaded.point);
+        EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+    }
+}
+
+TEST_F(RememberedPlacesTest, the_places_are_private_whatever_the_umask)
+{
+    const auto previous = ::umask(0);
+    RememberedPlaces(file, "/c", WidgetFamily::systemSmall).rememberPoint({1, 2});
+    ::umask(previous);
+    const auto permissions = [](const std::filesystem::path& path) {
+        return std::filesystem::status(path).permissions();
+    };
+    EXPECT_EQ(permissions(file.parent_path()), std::filesystem::perms::owner_all);
+    EXPECT_EQ(permissions(file),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

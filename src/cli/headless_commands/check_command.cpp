@@ -5,9 +5,12 @@
 #include "core/foundation/file_reading.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/app_group.hpp"
+#include "core/storage/file_size_limits.hpp"
 #include "core/storage/snapshot_loader.hpp"
 
+#include <cerrno>
 #include <fmt/format.h>
+#include <system_error>
 
 namespace tavrin::cli {
 
@@ -46,7 +49,17 @@ int runCheck(const ParsedArguments& arguments)
         reportError(checkCommand(), path.error());
         return exitUsage;
     }
-    auto contents = readRegularFile(*path);
+    auto contents = readRegularFile(*path, maximumSnapshotDocumentSize);
+    if (!contents && contents.error().code == EFBIG) {
+        // The widget would not show it: a refused document, not an unreadable one.
+        std::error_code unknown;
+        const auto size = std::filesystem::file_size(*path, unknown);
+        const std::string measured = unknown ? "more" : fmt::format("{} bytes, more", size);
+        reportError(checkCommand(),
+                    fmt::format("{}: {} than the {} bytes a snapshot may have", path->string(),
+                                measured, maximumSnapshotDocumentSize));
+        return exitFailure;
+    }
     if (!contents) {
         reportError(checkCommand(), fmt::format("cannot read {}: {}", path->string(),
                                                 contents.error().description));
@@ -83,8 +96,9 @@ const Command& checkCommand()
         "Options:\n"
         "  --container DIR  use DIR as the shared container instead of the app group's\n"
         "  --help           show this help\n\n"
-        "Exit status: 0 when the file decodes, 1 when it does not, 2 for a usage error, a missing\n"
-        "container or a file that cannot be read.\n",
+        "Exit status: 0 when the file decodes, 1 when it does not or is larger than the 16 MiB\n"
+        "the widget reads, 2 for a usage error, a missing container or a file that cannot be\n"
+        "read.\n",
         checkOptions,
         anyNumberOfOperands,
         &runCheck,

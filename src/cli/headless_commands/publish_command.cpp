@@ -21,6 +21,7 @@ int exitStatusFor(PublishFailure::Kind kind)
 {
     switch (kind) {
     case PublishFailure::Kind::notASnapshot:
+    case PublishFailure::Kind::changedWhileRead:
     case PublishFailure::Kind::writeFailed:
         return exitFailure;
     case PublishFailure::Kind::unreadableDocument:

@@ -3,7 +3,6 @@
 #include "core/foundation/file_reading.hpp"
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <plist/plist.h>
 #include <system_error>
@@ -11,6 +10,9 @@
 namespace tavrin {
 
 namespace {
+
+// Far beyond any bundle's Info.plist; the file is read whole.
+constexpr std::size_t largestInfoPlist = std::size_t{1} << 20;
 
 std::filesystem::path executableBundlePath()
 {
@@ -150,9 +152,8 @@ std::optional<PropertyListValue> Bundle::objectForInfoDictionaryKey(std::string_
 {
     if (m_bundlePath.empty())
         return std::nullopt;
-    auto contents = readRegularFile(m_bundlePath / "Info.plist");
-    if (!contents || contents->empty() ||
-        contents->size() > std::numeric_limits<std::uint32_t>::max())
+    auto contents = readRegularFile(m_bundlePath / "Info.plist", largestInfoPlist);
+    if (!contents || contents->empty())
         return std::nullopt;
 
     plist_t root = nullptr;

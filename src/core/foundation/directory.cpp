@@ -79,9 +79,10 @@ Result<EntryNames> Directory::entryNames() const
     return names;
 }
 
-Result<void> Directory::readRegularFile(const char* name, std::string& contents) const
+Result<void> Directory::readRegularFile(const char* name, std::string& contents,
+                                        std::size_t sizeLimit) const
 {
-    return readRegularFileAt(m_descriptor, name, contents);
+    return readRegularFileAt(m_descriptor, name, contents, sizeLimit);
 }
 
 Result<void> Directory::removeFile(const char* name) const

@@ -2,6 +2,7 @@
 
 #include "core/foundation/result.hpp"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -54,8 +55,9 @@ public:
     Result<EntryNames> entryNames() const;
 
     // Reads the entry `name` whole into `contents` when it is a regular file
-    // (see file_reading).
-    Result<void> readRegularFile(const char* name, std::string& contents) const;
+    // of at most `sizeLimit` bytes (see file_reading).
+    Result<void> readRegularFile(const char* name, std::string& contents,
+                                 std::size_t sizeLimit) const;
 
     // Removes the entry `name`; a symbolic link is removed itself, never what
     // it points to.

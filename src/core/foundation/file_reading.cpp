@@ -69,7 +69,22 @@ Result<void> readAll(int descriptor, std::string& contents, std::optional<std::s
     return {};
 }
 
-Result<void> readOpenFile(int descriptor, std::string& contents, std::size_t sizeLimit)
+bool sameTime(const timespec& left, const timespec& right)
+{
+    return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
+}
+
+// Whether the file was written to while it was read: its size, its contents'
+// time or its status time moved, or what was read is not its size.
+bool changedWhileRead(const struct stat& before, const struct stat& after, std::size_t length)
+{
+    return before.st_size != after.st_size || !sameTime(before.st_mtim, after.st_mtim) ||
+           !sameTime(before.st_ctim, after.st_ctim) ||
+           length != static_cast<std::size_t>(after.st_size);
+}
+
+Result<void> readOpenFile(int descriptor, std::string& contents, std::size_t sizeLimit,
+                          Steadiness steadiness = Steadiness::any)
 {
     struct stat status;
     if (::fstat(descriptor, &status) != 0)
@@ -81,30 +96,49 @@ Result<void> readOpenFile(int descriptor, std::string& contents, std::size_t siz
     auto fileSize = static_cast<std::size_t>(status.st_size);
     if (fileSize > sizeLimit)
         return tooLarge();
-    return readAll(descriptor, contents, fileSize, sizeLimit);
+    if (auto read = readAll(descriptor, contents, fileSize, sizeLimit);
+        !read || steadiness == Steadiness::any)
+        return read;
+    // A write moves the contents' time when it begins, not when it ends, so
+    // one already under way when the read began shows only as a second read
+    // that differs from the first.
+    std::string again;
+    if (::lseek(descriptor, 0, SEEK_SET) != 0)
+        return failed(platformError(errno));
+    if (auto reread = readAll(descriptor, again, fileSize, sizeLimit); !reread)
+        return reread;
+    struct stat after;
+    if (::fstat(descriptor, &after) != 0)
+        return failed(platformError(errno));
+    if (changedWhileRead(status, after, contents.size()) || again != contents)
+        return failed(PlatformError{fileChangedWhileRead, "changed while it was read"});
+    return {};
 }
 
 Result<void> readRegularFileInto(int directoryDescriptor, const char* name, std::string& contents,
-                                 std::size_t sizeLimit)
+                                 std::size_t sizeLimit, Steadiness steadiness = Steadiness::any)
 {
     Descriptor file{
         ::openat(directoryDescriptor, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.get() < 0)
         return failed(platformError(errno));
-    return readOpenFile(file.get(), contents, sizeLimit);
+    return readOpenFile(file.get(), contents, sizeLimit, steadiness);
 }
 
 } // namespace
 
-Result<void> readRegularFileAt(int directoryDescriptor, const char* name, std::string& contents)
+Result<void> readRegularFileAt(int directoryDescriptor, const char* name, std::string& contents,
+                               std::size_t sizeLimit)
 {
-    return readRegularFileInto(directoryDescriptor, name, contents, noSizeLimit);
+    return readRegularFileInto(directoryDescriptor, name, contents, sizeLimit);
 }
 
-Result<std::string> readRegularFile(const std::filesystem::path& path, std::size_t sizeLimit)
+Result<std::string> readRegularFile(const std::filesystem::path& path, std::size_t sizeLimit,
+                                    Steadiness steadiness)
 {
     std::string contents;
-    if (auto read = readRegularFileInto(AT_FDCWD, path.c_str(), contents, sizeLimit); !read)
+    if (auto read = readRegularFileInto(AT_FDCWD, path.c_str(), contents, sizeLimit, steadiness);
+        !read)
         return failed(read.error());
     return contents;
 }

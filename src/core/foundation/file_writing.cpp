@@ -98,10 +98,12 @@ Result<void> flushDirectory(const std::filesystem::path& directory)
 }
 
 Result<void> writeFileAtomically(const std::filesystem::path& directory, std::string_view name,
-                                 std::string_view contents, const DirectoryFlush& flush)
+                                 std::string_view contents, const DirectoryFlush& flush,
+                                 std::filesystem::perms permissions)
 {
     auto temporary = directory / temporaryNameFor(name);
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            static_cast<mode_t>(permissions));
     if (descriptor < 0)
         return failed(platformError(errno));
 

@@ -130,7 +130,7 @@ std::optional<MessageCatalog> MessageCatalog::parse(std::string contents)
 
 std::optional<MessageCatalog> MessageCatalog::load(const std::filesystem::path& path)
 {
-    auto contents = readRegularFile(path);
+    auto contents = readRegularFile(path, largestCatalog);
     if (!contents)
         return std::nullopt;
     return parse(std::move(*contents));

@@ -5,6 +5,7 @@
 #include "core/foundation/temporary_files.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
 #include "core/storage/app_group.hpp"
+#include "core/storage/file_size_limits.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -19,10 +20,6 @@ bool isQueueFileName(std::string_view name)
 }
 
 namespace {
-
-// A parker is done with its temporary file within moments; one an hour old was
-// left by a parker killed before its rename.
-constexpr std::chrono::hours abandonedTemporaryAge{1};
 
 // Looking for abandoned temporary files lists the whole queue, which may hold
 // thousands of presses while the main application is away. So one park in
@@ -78,7 +75,8 @@ std::vector<Record> readQueue(const FileManager& fileManager, MakeRecord makeRec
     std::string contents;
     for (std::size_t index = 0; index < names->size(); ++index) {
         std::string_view name = (*names)[index];
-        if (!isQueueFileName(name) || !directory->readRegularFile(name.data(), contents))
+        if (!isQueueFileName(name) ||
+            !directory->readRegularFile(name.data(), contents, maximumPendingActionFileSize))
             continue;
         if (auto action = decoder.decode(contents))
             records.push_back(makeRecord(std::move(*action), name));

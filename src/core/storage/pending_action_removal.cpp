@@ -3,6 +3,7 @@
 #include "core/foundation/directory.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
 #include "core/storage/app_group.hpp"
+#include "core/storage/file_size_limits.hpp"
 #include "core/storage/pending_action_queue.hpp"
 
 #include <algorithm>
@@ -109,7 +110,8 @@ removePendingActions(const FileManager& fileManager, std::span<const UUID> ids)
     std::string contents;
     for (std::size_t index = 0; index < names->size(); ++index) {
         std::string_view name = (*names)[index];
-        if (!isQueueFileName(name) || !directory->readRegularFile(name.data(), contents))
+        if (!isQueueFileName(name) ||
+            !directory->readRegularFile(name.data(), contents, maximumPendingActionFileSize))
             continue;
         auto action = decoder.decode(contents);
         if (!action || !wanted.contains(action->id))

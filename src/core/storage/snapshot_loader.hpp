@@ -13,7 +13,8 @@ inline constexpr std::string_view snapshotFileName = "widget-snapshot.json";
 
 // Looks the container up for `appGroupIdentifier()`, reads the snapshot file
 // whole and decodes it, afresh on every call. No container, no readable
-// regular file or a failed decode is none; nothing is reported or logged.
+// regular file of at most `maximumSnapshotDocumentSize` bytes or a failed
+// decode is none; nothing is reported or logged.
 std::optional<WidgetSnapshot>
 loadSnapshot(const FileManager& fileManager = FileManager::defaultManager());
 

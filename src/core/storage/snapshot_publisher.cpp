@@ -1,6 +1,7 @@
 #include "core/storage/snapshot_publisher.hpp"
 
 #include "core/foundation/file_reading.hpp"
+#include "core/foundation/temporary_files.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/app_group.hpp"
 #include "core/storage/snapshot_loader.hpp"
@@ -23,6 +24,11 @@ PublishFailure unreadableDocument(std::string_view source, const PlatformError& 
         return {PublishFailure::Kind::unreadableDocument,
                 fmt::format("{} is larger than {} MiB, the most a snapshot may be", source,
                             maximumSnapshotDocumentSize >> 20)};
+    if (error.code == fileChangedWhileRead)
+        return {PublishFailure::Kind::changedWhileRead,
+                fmt::format("{} changed while it was read; publish it again once it is "
+                            "written whole",
+                            source)};
     return {PublishFailure::Kind::unreadableDocument,
             fmt::format("cannot read {}: {}", source, error.description)};
 }
@@ -45,7 +51,7 @@ std::filesystem::path parentOf(const std::filesystem::path& directory)
 
 Result<std::string, PublishFailure> readSnapshotDocument(const std::filesystem::path& path)
 {
-    auto document = readRegularFile(path, maximumSnapshotDocumentSize);
+    auto document = readRegularFile(path, maximumSnapshotDocumentSize, Steadiness::steady);
     if (!document)
         return failed(unreadableDocument(path.string(), document.error()));
     return std::move(*document);
@@ -80,6 +86,11 @@ Result<void, PublishFailure> publishSnapshot(const FileManager& fileManager,
     for (const auto& directory : *made)
         if (auto flushed = flush(parentOf(directory)); !flushed)
             return failed(writeFailure(snapshot, flushed.error()));
+    // A publish killed before its rename leaves its temporary file; the next
+    // one clears it away.
+    removeStaleTemporaryFiles(
+        *container, [](std::string_view name) { return name == snapshotFileName; },
+        abandonedTemporaryAge);
     if (auto written = writeFileAtomically(*container, snapshotFileName, document, flush); !written)
         return failed(writeFailure(snapshot, written.error()));
     return {};

@@ -3,6 +3,7 @@
 #include "core/foundation/file_manager.hpp"
 #include "core/foundation/file_writing.hpp"
 #include "core/foundation/result.hpp"
+#include "core/storage/file_size_limits.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -11,15 +12,11 @@
 
 namespace tavrin {
 
-// The largest snapshot document accepted for publishing, 16 MiB. The widget
-// reads the whole file at every timeline request; a day of a thousand habits
-// takes well under 1 MiB.
-inline constexpr std::size_t maximumSnapshotDocumentSize = std::size_t{16} << 20;
-
 // Why a document was not published. Nothing in the container changed.
 struct PublishFailure {
     enum class Kind {
         unreadableDocument, // not a regular file, too large, or a failed read
+        changedWhileRead,   // written to while it was read: perhaps a mix of two versions
         notASnapshot,       // the widget's decoder refuses it
         unusableContainer,  // no container location, or one that cannot be a directory
         writeFailed,        // the container is fine but the file could not be placed or flushed

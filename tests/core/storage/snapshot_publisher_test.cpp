@@ -1,14 +1,18 @@
 #include "core/storage/snapshot_publisher.hpp"
 
 #include "core/foundation/file_reading.hpp"
+#include "core/foundation/temporary_files.hpp"
 #include "core/storage/snapshot_loader.hpp"
 #include "support/files.hpp"
 #include "support/temporary_directory.hpp"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tavrin;
@@ -189,4 +193,53 @@ TEST(SnapshotPublisher, a_directory_flush_that_fails_fails_the_publish_as_a_writ
         EXPECT_EQ(readRegularFile(c.container / "widget-snapshot.json").has_value(), c.placed)
             << c.container;
     }
+}
+
+TEST(SnapshotPublisher, clears_away_only_its_own_temporary_files_older_than_an_hour)
+{
+    TemporaryDirectory container;
+    const auto ageBy = [](const std::filesystem::path& file, std::chrono::minutes age) {
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - age);
+    };
+    const auto abandoned = container.write(temporaryNameFor("widget-snapshot.json"), "{");
+    ageBy(abandoned, std::chrono::minutes(61));
+    const auto inProgress = container.write(temporaryNameFor("widget-snapshot.json"), "{");
+    ageBy(inProgress, std::chrono::minutes(59));
+    const auto notOurs = container.write(temporaryNameFor("other.json"), "{");
+    ageBy(notOurs, std::chrono::minutes(61));
+
+    EXPECT_TRUE(publishSnapshot(FileManager::withContainer(container.path()), exampleDocument()));
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    EXPECT_TRUE(std::filesystem::exists(inProgress));
+    EXPECT_TRUE(std::filesystem::exists(notOurs));
+}
+
+TEST(SnapshotPublisher, a_document_rewritten_in_place_while_it_is_read_is_refused_never_mixed)
+{
+    TemporaryDirectory directory;
+    constexpr std::size_t size = 8 << 20;
+    const std::string padding(size - exampleDocument().size(), ' ');
+    const std::string versions[] = {exampleDocument() + padding, padding + exampleDocument()};
+    const auto file = directory.write("snapshot.json", versions[0]);
+
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        const int descriptor = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        for (std::size_t turn = 1; !done; ++turn)
+            EXPECT_EQ(::pwrite(descriptor, versions[turn % 2].data(), size, 0), ssize_t(size));
+        ::close(descriptor);
+    });
+    int refused = 0;
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        const auto document = readSnapshotDocument(file);
+        if (!document) {
+            EXPECT_EQ(document.error().kind, PublishFailure::Kind::changedWhileRead);
+            ++refused;
+            continue;
+        }
+        EXPECT_TRUE(*document == versions[0] || *document == versions[1]) << "a mix of both";
+    }
+    done = true;
+    writer.join();
+    EXPECT_GT(refused, 0);
 }
