@@ -9,7 +9,7 @@ function(tavrin_test_compile_options target)
   # The tests' own code wants neither optimisation nor full debug information,
   # which double its compile time (most of the suite's); the libraries under
   # test keep the build's flags.
-  target_compile_options(${target} PRIVATE -O0 "$<$<CONFIG:RelWithDebInfo>:-g1>")
+  target_compile_options(${target} PRIVATE -O0 -g1)
   # A unity batch includes test files as if they were headers, and GCC takes a
   # fixture in a header's anonymous namespace for a fault.
   if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
