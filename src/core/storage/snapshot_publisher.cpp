@@ -18,7 +18,7 @@ constexpr auto privateDirectoryPermissions = std::filesystem::perms::owner_all;
 
 // Why the document at `source` cannot be published, from why it could not be
 // read: the file layer answers a document past the limit with EFBIG.
-PublishFailure unreadableDocument(std::string_view source, const PlatformError& error)
+PublishFailure readFailure(std::string_view source, const PlatformError& error)
 {
     if (error.code == EFBIG)
         return {PublishFailure::Kind::unreadableDocument,
@@ -53,7 +53,7 @@ Result<std::string, PublishFailure> readSnapshotDocument(const std::filesystem::
 {
     auto document = readRegularFile(path, maximumSnapshotDocumentSize, Steadiness::steady);
     if (!document)
-        return failed(unreadableDocument(path.string(), document.error()));
+        return failed(readFailure(path.string(), document.error()));
     return std::move(*document);
 }
 
@@ -61,7 +61,7 @@ Result<std::string, PublishFailure> readSnapshotDocument(int descriptor)
 {
     auto document = readToEnd(descriptor, maximumSnapshotDocumentSize);
     if (!document)
-        return failed(unreadableDocument("standard input", document.error()));
+        return failed(readFailure("standard input", document.error()));
     return std::move(*document);
 }
 

@@ -6,7 +6,6 @@
 using namespace inspected_view;
 using tavrin::testing::currentExample;
 using tavrin::testing::exampleNow;
-using tavrin::testing::exampleSnapshot;
 using tavrin::testing::WidgetContainer;
 
 namespace {

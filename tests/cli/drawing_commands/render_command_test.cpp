@@ -1,59 +1,18 @@
 #include "cli/drawing_commands/widget_container.hpp"
 #include "face/visuals/inspected_view.hpp"
 #include "support/files.hpp"
+#include "toolkit/export/decoded_png.hpp"
 
 #include <gtest/gtest.h>
-#include <spng.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <memory>
 
 using namespace inspected_view;
 using tavrin::testing::contentsOf;
 using tavrin::testing::currentExample;
+using tavrin::testing::decodePngFile;
 using tavrin::testing::exampleNow;
-using tavrin::testing::exampleSnapshot;
 using tavrin::testing::WidgetContainer;
-
-namespace {
-
-struct Picture {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    // 0xRRGGBB at a point, `scale` pixels per point.
-    std::uint32_t colorAt(double x, double y, double scale) const
-    {
-        const std::size_t offset = (std::size_t(y * scale) * width + std::size_t(x * scale)) * 4;
-        return std::uint32_t(rgba.at(offset)) << 16 | std::uint32_t(rgba.at(offset + 1)) << 8 |
-               rgba.at(offset + 2);
-    }
-};
-
-Picture decoded(const std::filesystem::path& path)
-{
-    const std::string bytes = contentsOf(path);
-    Picture picture;
-    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), spng_ctx_free);
-    spng_set_png_buffer(context.get(), bytes.data(), bytes.size());
-    spng_ihdr header{};
-    if (spng_get_ihdr(context.get(), &header) != 0) {
-        ADD_FAILURE() << path << " is no PNG";
-        return picture;
-    }
-    picture.width = header.width;
-    picture.height = header.height;
-    std::size_t size = 0;
-    spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &size);
-    picture.rgba.resize(size);
-    EXPECT_EQ(spng_decode_image(context.get(), picture.rgba.data(), size, SPNG_FMT_RGBA8, 0), 0);
-    return picture;
-}
-
-} // namespace
 
 TEST(RenderCommand, draws_every_family_in_both_appearances_at_the_scale_asked)
 {
@@ -73,10 +32,10 @@ TEST(RenderCommand, draws_every_family_in_both_appearances_at_the_scale_asked)
                 container.run({"render", "--family", item.family, "--appearance", appearance,
                                "--scale", "2", "--out", out.string(), "--now", exampleNow});
             ASSERT_EQ(outcome.exitStatus, 0) << outcome.standardError;
-            const Picture picture = decoded(out);
-            EXPECT_EQ(picture.width, item.width * 2);
-            EXPECT_EQ(picture.height, item.height * 2);
-            EXPECT_EQ(picture.colorAt(1, 1, 2), appearance == "light" ? 0xFFFFFFu : 0x18181Bu)
+            const auto picture = decodePngFile(out);
+            EXPECT_EQ(picture.header.width, item.width * 2);
+            EXPECT_EQ(picture.header.height, item.height * 2);
+            EXPECT_EQ(picture.rgb(2, 2), appearance == "light" ? 0xFFFFFFu : 0x18181Bu)
                 << "the background fills the widget";
         }
     }
@@ -100,7 +59,7 @@ TEST(RenderCommand, draws_what_inspect_lays_out)
                         "--now", exampleNow})
                   .exitStatus,
               0);
-    EXPECT_EQ(decoded(out).colorAt(x, y, 3), 0xBF3328u)
+    EXPECT_EQ(decodePngFile(out).rgb(std::uint32_t(x * 3), std::uint32_t(y * 3)), 0xBF3328u)
         << "the filled circle of the done control, red";
 }
 
@@ -123,7 +82,7 @@ TEST(RenderCommand, writes_svg_when_asked_or_named_so)
             .run({"render", "--family", "small", "--request", "placeholder", "--out", png.string()})
             .exitStatus,
         0);
-    EXPECT_EQ(decoded(png).width, 170u);
+    EXPECT_EQ(decodePngFile(png).header.width, 170u);
 }
 
 TEST(RenderCommand, reports_usage_errors_and_unwritable_files)

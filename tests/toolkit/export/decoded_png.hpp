@@ -1,10 +1,15 @@
 #pragma once
 
+#include "support/files.hpp"
+
 #include <gtest/gtest.h>
 #include <spng.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace tavrin::testing {
@@ -22,7 +27,7 @@ struct DecodedPng {
 };
 
 // The picture as RGBA; bytes that are no PNG fail the test.
-inline DecodedPng decodePng(const std::vector<std::uint8_t>& bytes)
+inline DecodedPng decodePng(std::span<const std::uint8_t> bytes)
 {
     DecodedPng decoded;
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), spng_ctx_free);
@@ -33,6 +38,13 @@ inline DecodedPng decodePng(const std::vector<std::uint8_t>& bytes)
     decoded.rgba.resize(size);
     EXPECT_EQ(spng_decode_image(context.get(), decoded.rgba.data(), size, SPNG_FMT_RGBA8, 0), 0);
     return decoded;
+}
+
+// The PNG file at `path`, decoded as by `decodePng`.
+inline DecodedPng decodePngFile(const std::filesystem::path& path)
+{
+    const std::string bytes = contentsOf(path);
+    return decodePng({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 } // namespace tavrin::testing

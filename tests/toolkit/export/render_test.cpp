@@ -7,23 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 using namespace tavrin;
 using namespace tavrin::ui;
-using tavrin::testing::decodePng;
+using tavrin::testing::contentsOf;
+using tavrin::testing::decodePngFile;
 using tavrin::testing::TemporaryDirectory;
 
 namespace {
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 const View mediumScene = scene::Medium{scene::sampleRows()};
 
@@ -44,7 +37,7 @@ TEST(Render, writes_the_medium_scene_as_png_and_svg_in_both_appearances)
         ASSERT_EQ(render(mediumScene, WidgetFamily::systemMedium, scene::mediumSize,
                          {c.appearance, 2, ImageFormat::png, {}}, png),
                   std::nullopt);
-        const auto decoded = decodePng(readFile(png));
+        const auto decoded = decodePngFile(png);
         ASSERT_EQ(decoded.header.width, 728u);
         ASSERT_EQ(decoded.header.height, 340u);
         EXPECT_EQ(decoded.rgb(4, 4), c.background);
@@ -56,8 +49,7 @@ TEST(Render, writes_the_medium_scene_as_png_and_svg_in_both_appearances)
         ASSERT_EQ(render(mediumScene, WidgetFamily::systemMedium, scene::mediumSize,
                          {c.appearance, 1, ImageFormat::svg, {}}, svg),
                   std::nullopt);
-        const auto bytes = readFile(svg);
-        const std::string document(bytes.begin(), bytes.end());
+        const std::string document = contentsOf(svg);
         EXPECT_NE(document.find("<svg"), std::string::npos);
         EXPECT_NE(document.find("width=\"364\""), std::string::npos);
         EXPECT_NE(document.find("height=\"170\""), std::string::npos);
