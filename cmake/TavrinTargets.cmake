@@ -13,6 +13,15 @@ function(tavrin_record_target name kind)
   set_property(GLOBAL APPEND PROPERTY TAVRIN_CHECKED_TARGETS ${name})
 endfunction()
 
+# A unity batch includes source files as if they were headers, and GCC takes a
+# type that uses one of the file's anonymous namespace for a header's fault.
+# For the tests and benchmarks, whose files keep their fixtures there.
+function(tavrin_allow_unity_batches target)
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # tavrin_add_library(NAME [HEADER_ONLY] SOURCES...): NAME is the folder's path
 # under src/ with its slashes as underscores (src/core/model: tavrin_core_model),
 # so that a library's name says where it lives and which layer it is in.

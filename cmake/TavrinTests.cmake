@@ -10,11 +10,7 @@ function(tavrin_test_compile_options target)
   # which double its compile time (most of the suite's); the libraries under
   # test keep the build's flags.
   target_compile_options(${target} PRIVATE -O0 -g1)
-  # A unity batch includes test files as if they were headers, and GCC takes a
-  # fixture in a header's anonymous namespace for a fault.
-  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
+  tavrin_allow_unity_batches(${target})
 endfunction()
 
 # tavrin_add_tests(SOURCES... [LINKS NAME...]): the tests of one folder of

@@ -558,15 +558,20 @@ def first_check_id(source):
 
 
 def timeline_asks_again_when_the_snapshot_expires(session, source):
-    lifetime = 15  # long enough for a busy machine to show the snapshot first
-    snapshot = example_snapshot(source)
-    snapshot["validUntil"] = date_from_now(lifetime)
-    session.write_snapshot(snapshot)
+    # The host starts on a lasting snapshot, however slowly; a reload then gives
+    # it one that expires soon, which it must show first and then give up.
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium", "--no-watch")
+    host.wait_to_show(session.rendered("medium"), "the lasting snapshot")
+
+    lifetime = 8
+    expiring = replaced_snapshot(source)
+    expiring["validUntil"] = date_from_now(lifetime)
+    session.write_snapshot(expiring)
     ready = session.rendered("medium")
     stale = session.rendered("medium", "--now", date_from_now(3600))
-    host = session.start_host("medium", "--no-watch")
-    host.wait_to_show(ready, "the current snapshot", limit=lifetime - 2)
-
+    session.run("reload")
+    host.wait_to_show(ready, "the expiring snapshot after the reload", limit=lifetime - 3)
     host.wait_to_show(stale, "the stale message once validUntil has passed", limit=lifetime + WAIT_LIMIT)
 
 
