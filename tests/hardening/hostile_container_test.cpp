@@ -387,7 +387,8 @@ TEST(HostileContainer, a_group_from_the_info_plist_never_names_a_path_outside_th
 
         auto press = tavrin::testing::runProcess(
             program, {"press", "--habit", countHabit.uuidString(), "--day", "20150"}, environment);
-        EXPECT_EQ(press.exitStatus, 0) << press.standardError;
+        EXPECT_EQ(press.exitStatus, 2) << press.standardError;
+        EXPECT_NE(press.standardError.find("nothing was parked"), std::string::npos);
         for (auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
             EXPECT_NE(entry.path().filename(), "pending-actions") << entry.path();
     }

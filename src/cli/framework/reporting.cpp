@@ -1,5 +1,7 @@
 #include "cli/framework/reporting.hpp"
 
+#include "core/foundation/lossless_text.hpp"
+
 #include <cstdio>
 #include <fmt/format.h>
 
@@ -7,7 +9,8 @@ namespace tavrin::cli {
 
 void reportError(const Command& command, std::string_view message)
 {
-    fmt::print(stderr, "tavrin-widget {}: {}\n", command.name, message);
+    // A message may quote a file's name or an argument: one line, whatever it holds.
+    fmt::print(stderr, "tavrin-widget {}: {}\n", command.name, withControlsEscaped(message));
 }
 
 int reportUsageError(const Command& command, std::string_view message)

@@ -3,6 +3,7 @@
 #include "cli/framework/common_options.hpp"
 #include "cli/framework/reporting.hpp"
 #include "core/foundation/date.hpp"
+#include "core/foundation/lossless_text.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
 #include "core/storage/pending_action_queue.hpp"
 #include "core/storage/pending_action_removal.hpp"
@@ -20,14 +21,18 @@ constexpr OptionSpec pendingOptions[] = {containerOption, jsonOption, removeOpti
 
 nlohmann::ordered_json toJson(const ParkedPress& press)
 {
-    return {
+    nlohmann::ordered_json object = {
         {"id", press.action.id.uuidString()},
         {"habitID", press.action.habitID.uuidString()},
         {"day", press.action.day},
         {"kind", toString(press.action.kind)},
         {"requestedAt", formatInternetDate(press.action.requestedAt)},
-        {"file", press.fileName},
+        {"file", withReplacementCharacters(press.fileName)},
     };
+    // JSON holds only text; a name that is not UTF-8 keeps its bytes here.
+    if (!isUtf8(press.fileName))
+        object["fileBase64"] = base64Encoded(press.fileName);
+    return object;
 }
 
 int listPresses(const ParsedArguments& arguments)
@@ -48,7 +53,7 @@ int listPresses(const ParsedArguments& arguments)
     for (auto& press : presses)
         fmt::print("{} {} {} {} {} {}\n", press.action.id.uuidString(),
                    press.action.habitID.uuidString(), press.action.day, toString(press.action.kind),
-                   formatInternetDate(press.action.requestedAt), press.fileName);
+                   formatInternetDate(press.action.requestedAt), escapedForDisplay(press.fileName));
     return exitSuccess;
 }
 
@@ -79,7 +84,9 @@ int removePresses(const ParsedArguments& arguments)
     for (auto& failed : removal.failedFiles)
         reportError(pendingCommand(),
                     fmt::format("cannot remove {}: {}", failed.fileName, failed.error.description));
-    return removal.unmatchedIDs.empty() && removal.failedFiles.empty() ? exitSuccess : exitFailure;
+    if (!removal.failedFiles.empty())
+        return exitSystemFailure;
+    return removal.unmatchedIDs.empty() ? exitSuccess : exitFailure;
 }
 
 int runPending(const ParsedArguments& arguments)
@@ -106,9 +113,11 @@ const Command& pendingCommand()
         "widget reads them: every file named \"*.json\" that decodes, earliest requestedAt first,\n"
         "equal times in the directory's order. Apply them in this order. One line per press:\n"
         "  ID HABITID DAY primary REQUESTEDAT FILE\n"
-        "or with --json one JSON array of objects with \"id\", \"habitID\", \"day\", \"kind\",\n"
-        "\"requestedAt\" and \"file\" (the file's name in the queue). No container or no queue is\n"
-        "an empty list.\n\n"
+        "where FILE, the file's name in the queue, has each backslash doubled and each control\n"
+        "character or byte that is not UTF-8 written \\xHH; or with --json one JSON array of\n"
+        "objects with \"id\", \"habitID\", \"day\", \"kind\", \"requestedAt\" and \"file\", where\n"
+        "a name that is not UTF-8 has U+FFFD for each stray byte in \"file\" and its bytes in\n"
+        "base64 in \"fileBase64\". No container or no queue is an empty list.\n\n"
         "With --remove, removes the queue files whose content decodes to a press with one of the\n"
         "IDs (UUIDs in either case; the file name is not trusted), then flushes the directory.\n"
         "Remove a press only after publishing a snapshot that includes it. A file that does not\n"
@@ -119,9 +128,9 @@ const Command& pendingCommand()
         "  --remove         remove the presses with the IDs given\n"
         "  --help           show this help\n\n"
         "Exit status: 0 on success; 1 when an ID matched no parked press (named on stderr; the\n"
-        "others are still removed) or a file could not be removed; 2 for a usage error, an ID "
-        "that\n"
-        "is no UUID (nothing is removed), or a container or queue that cannot be read.\n",
+        "others are still removed); 2 for a usage error, an ID that is no UUID (nothing is\n"
+        "removed), or a container or queue that cannot be read; 3 when a file could not be\n"
+        "removed or the queue not flushed (named on stderr).\n",
         pendingOptions,
         anyNumberOfOperands,
         &runPending,

@@ -3,10 +3,13 @@
 #include "cli/framework/common_options.hpp"
 #include "cli/framework/reporting.hpp"
 #include "core/intent/toggle_habit_intent.hpp"
+#include "core/storage/app_group.hpp"
 #include "core/storage/widget_log.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 namespace tavrin::cli {
 
@@ -45,12 +48,42 @@ int runPress(const ParsedArguments& arguments)
         reportError(pressCommand(),
                     fmt::format("\"{}\" is not a UUID; nothing was parked", *habit));
 
+    // A click on the widget fails silently, as it must; a command says why.
+    auto fileManager = fileManagerFor(arguments);
+    const auto container = fileManager.containerLocation(appGroupIdentifier());
+    if (!container) {
+        reportError(pressCommand(),
+                    fmt::format("the app group \"{}\" has no container here (see --container); "
+                                "nothing was parked",
+                                appGroupIdentifier()));
+        return exitUsage;
+    }
+    struct stat status;
+    std::string unusable;
+    if (::stat(container->c_str(), &status) != 0)
+        unusable = platformError(errno).description;
+    else if (!S_ISDIR(status.st_mode))
+        unusable = "not a directory";
+    if (!unusable.empty()) {
+        reportError(pressCommand(),
+                    fmt::format("cannot use the container {}: {}; nothing was parked",
+                                container->string(), unusable));
+        return exitUsage;
+    }
+
+    std::optional<std::string> failure;
+    const Logger failures(widgetLog().subsystem(), widgetLog().category(),
+                          [&failure](const LogRecord& record) { failure = record.message; });
     ToggleHabitIntent intent;
     intent.habitID.setWrappedValue(*habit);
     intent.day.setWrappedValue(*day);
-    ToggleHabitIntent::Environment environment{PendingActionQueue(fileManagerFor(arguments)),
-                                               widgetLog(), WidgetCenter::shared()};
+    ToggleHabitIntent::Environment environment{PendingActionQueue(std::move(fileManager)), failures,
+                                               WidgetCenter::shared()};
     intent.perform(std::move(environment)).get();
+    if (failure) {
+        reportError(pressCommand(), *failure);
+        return exitSystemFailure;
+    }
     return exitSuccess;
 }
 
@@ -66,15 +99,16 @@ const Command& pressCommand()
         "the habit's control does: the press is parked as one file in the container's\n"
         "\"pending-actions\" directory for the main application, and the widget is asked to "
         "reload.\n"
-        "A TEXT that is no UUID parks nothing. A press that cannot be parked is written to the\n"
-        "widget log and is lost; the command still completes.\n\n"
+        "A TEXT that is no UUID parks nothing. Unlike a click, which fails silently into the\n"
+        "widget log, the command says why a press could not be parked and exits non-zero.\n\n"
         "Options:\n"
         "  --habit TEXT     the habit's id, a UUID in either case\n"
         "  --day N          the day number shown on the control, any signed 64-bit integer\n"
         "                   (\"--day -5\" and \"--day=-5\" both work)\n"
         "  --container DIR  use DIR as the shared container instead of the app group's\n"
         "  --help           show this help\n\n"
-        "Exit status: 0 once the press has run, 2 for a usage error.\n",
+        "Exit status: 0 once the press has run; 2 for a usage error or a container that is\n"
+        "missing or no directory; 3 when the press could not be written.\n",
         pressOptions,
         0,
         &runPress,

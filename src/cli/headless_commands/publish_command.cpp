@@ -22,13 +22,14 @@ int exitStatusFor(PublishFailure::Kind kind)
     switch (kind) {
     case PublishFailure::Kind::notASnapshot:
     case PublishFailure::Kind::changedWhileRead:
-    case PublishFailure::Kind::writeFailed:
         return exitFailure;
     case PublishFailure::Kind::unreadableDocument:
     case PublishFailure::Kind::unusableContainer:
         return exitUsage;
+    case PublishFailure::Kind::writeFailed:
+        return exitSystemFailure;
     }
-    return exitFailure;
+    return exitSystemFailure;
 }
 
 int runPublish(const ParsedArguments& arguments)
@@ -81,10 +82,10 @@ const Command& publishCommand()
         "                   presses next and then runs `tavrin-widget reload`, so that no widget\n"
         "                   reads the new snapshot while the presses in it are still parked\n"
         "  --help           show this help\n\n"
-        "Exit status: 0 when published, 1 when the document does not decode or cannot be "
-        "written,\n"
-        "2 for a usage error, a FILE that is not a readable regular file or is too large, or a\n"
-        "container that cannot be used. On any failure the old snapshot stays as it was.\n",
+        "Exit status: 0 when published; 1 when the document does not decode or changed while it\n"
+        "was read; 2 for a usage error, a FILE that is not a readable regular file or is too\n"
+        "large, or a container that cannot be used; 3 when the snapshot could not be written or\n"
+        "flushed. On any failure the old snapshot stays as it was.\n",
         publishOptions,
         anyNumberOfOperands,
         &runPublish,

@@ -2,6 +2,7 @@
 
 #include "cli/framework/common_options.hpp"
 #include "cli/framework/reporting.hpp"
+#include "core/foundation/lossless_text.hpp"
 #include "core/timeline/widget_kind.hpp"
 #include "core/widgetkit/reload_signal_emitter.hpp"
 
@@ -32,12 +33,12 @@ int runReload(const ParsedArguments& arguments)
     }
     const auto& hosts = sent->listeningHosts;
     if (!hosts)
-        fmt::print("reload of \"{}\" sent; the hosts could not be counted ({})\n", kind,
-                   hosts.error().description);
+        fmt::print("reload of \"{}\" sent; the hosts could not be counted ({})\n",
+                   escapedForDisplay(kind), hosts.error().description);
     else if (*hosts == 0)
         fmt::print("no widget host is listening\n");
     else
-        fmt::print("reload of \"{}\" sent to {} widget host{}\n", kind, *hosts,
+        fmt::print("reload of \"{}\" sent to {} widget host{}\n", escapedForDisplay(kind), *hosts,
                    *hosts == 1 ? "" : "s");
     return exitSuccess;
 }

@@ -1,3 +1,4 @@
+#include "core/foundation/lossless_text.hpp"
 #include "core/model/pending_widget_action_coding.hpp"
 #include "support/process_result.hpp"
 #include "support/temporary_directory.hpp"
@@ -69,6 +70,48 @@ TEST(PendingCommand, lists_the_presses_in_the_readers_order_with_their_files)
         {{"id": "{}", "habitID": "{}", "day": 20150, "kind": "primary",
           "requestedAt": "2025-03-01T08:15:02Z", "file": "later.json"}}])",
                                                 second, parkedHabit, first, parkedHabit)));
+}
+
+TEST(PendingCommand, names_that_are_not_plain_text_are_listed_on_one_line_and_kept_whole)
+{
+    // Each name ends in ".json", as every press file's must.
+    struct Case {
+        std::string name;
+        std::string shown;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {fmt::format("x\n{} {} 1 primary 2025-03-01T08:15:01Z y.json", second, parkedHabit),
+         fmt::format("x\\x0a{} {} 1 primary 2025-03-01T08:15:01Z y.json", second, parkedHabit),
+         true},
+        {"\x1b]0;title\x07.json", "\\x1b]0;title\\x07.json", true},
+        {"caf\xe9.json", "caf\\xe9.json", false},
+        {"back\\slash.json", "back\\\\slash.json", true},
+    };
+    for (const auto& [name, shown, utf8] : cases) {
+        PendingFixture fixture;
+        fixture.park(name, pressFile(first, "2025-03-01T08:15:02Z"));
+
+        auto plain = fixture.pending({});
+        EXPECT_EQ(plain.exitStatus, 0) << plain.standardError;
+        EXPECT_EQ(plain.standardOutput, fmt::format("{} {} 20150 primary 2025-03-01T08:15:02Z {}\n",
+                                                    first, parkedHabit, shown));
+
+        auto listing = fixture.pending({"--json"});
+        ASSERT_EQ(listing.exitStatus, 0) << shown << ": " << listing.standardError;
+        const auto press = nlohmann::json::parse(listing.standardOutput).at(0);
+        if (utf8) {
+            EXPECT_EQ(press["file"], name);
+            EXPECT_FALSE(press.contains("fileBase64"));
+        } else {
+            EXPECT_NE(press["file"].get<std::string>().find("\xEF\xBF\xBD"), std::string::npos);
+            EXPECT_EQ(press["fileBase64"], base64Encoded(name));
+        }
+
+        auto removal = fixture.pending({"--remove", first});
+        EXPECT_EQ(removal.exitStatus, 0) << removal.standardError;
+        EXPECT_FALSE(fixture.parked(name)) << shown;
+    }
 }
 
 TEST(PendingCommand, no_container_or_no_queue_is_an_empty_list)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,16 +96,31 @@ TEST(PressCommand, a_habit_that_is_no_uuid_completes_without_parking)
     EXPECT_FALSE(std::filesystem::exists(fixture.container() / "pending-actions"));
 }
 
-TEST(PressCommand, a_press_that_cannot_be_parked_is_logged_and_the_command_completes)
+TEST(PressCommand, a_press_that_cannot_be_parked_says_why_and_fails)
 {
     PressFixture fixture;
     fixture.container().write("pending-actions", "not a directory");
     auto outcome = fixture.press({"--habit", pressedHabit, "--day", "1"});
-    EXPECT_EQ(outcome.exitStatus, 0);
-    // Without a journal the widget log writes its one line to stderr.
-    if (::access("/run/systemd/journal/socket", W_OK) != 0) {
-        EXPECT_NE(outcome.standardError.find("error: Could not park a widget press: "),
+    EXPECT_EQ(outcome.exitStatus, 3);
+    EXPECT_NE(outcome.standardError.find("tavrin-widget press: Could not park a widget press: "),
+              std::string::npos)
+        << outcome.standardError;
+}
+
+TEST(PressCommand, a_container_that_cannot_be_used_is_named_and_nothing_is_parked)
+{
+    TemporaryDirectory work;
+    work.write("file", "");
+    ASSERT_EQ(::mkfifo((work / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory_symlink(work / "loop", work / "loop");
+    for (const char* name : {"missing", "file", "fifo", "loop"}) {
+        const auto container = (work / name).string();
+        auto outcome = runProcess(widgetProgram(), {"press", "--container", container, "--habit",
+                                                    pressedHabit, "--day", "1"});
+        EXPECT_EQ(outcome.exitStatus, 2) << name;
+        EXPECT_NE(outcome.standardError.find("cannot use the container " + container + ": "),
                   std::string::npos)
             << outcome.standardError;
     }
+    EXPECT_FALSE(std::filesystem::exists(work / "missing"));
 }

@@ -65,6 +65,18 @@ TEST(PublishCommand, publishes_a_file_or_standard_input_unchanged_and_prints_not
     EXPECT_EQ(check.exitStatus, 0) << check.standardError;
 }
 
+TEST(PublishCommand, a_snapshot_that_cannot_be_placed_is_a_system_failure)
+{
+    PublishFixture fixture;
+    // A directory in the snapshot's place: the rename over it fails.
+    fixture.root().write("container/widget-snapshot.json/in-the-way", "");
+    auto result = fixture.publish(exampleSnapshotPath);
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_NE(result.standardError.find("widget-snapshot.json"), std::string::npos)
+        << result.standardError;
+    EXPECT_TRUE(std::filesystem::is_directory(fixture.container() / "widget-snapshot.json"));
+}
+
 TEST(PublishCommand, a_document_that_does_not_decode_is_told_as_check_tells_it_and_not_written)
 {
     PublishFixture fixture;
