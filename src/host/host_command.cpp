@@ -4,6 +4,7 @@
 #include "cli/framework/reporting.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
 #include "host/remembered_places.hpp"
+#include "host/session_bus.hpp"
 #include "host/widget_host.hpp"
 
 #include <gtk/gtk.h>
@@ -91,6 +92,7 @@ int runHost(const ParsedArguments& arguments)
     const bool glChosen = g_getenv("GDK_GL") != nullptr;
     if (!glChosen)
         g_setenv("GDK_GL", "disable", TRUE);
+    (void)preventSessionBusAutolaunch();
     const bool initialised = gtk_init_check(nullptr, nullptr);
     if (!glChosen)
         g_unsetenv("GDK_GL");

@@ -4,6 +4,7 @@
 #include "host/widget_surface.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,28 +17,42 @@ struct RememberedPlace {
     std::optional<WidgetFamily> family;
 };
 
-// The widgets' places, one JSON file for all of them, kept by the family a
-// widget was started with and its container. A file that cannot be read as
-// ours is ignored with one warning line and replaced at the next write.
+// The widgets' places, one file for all of them (places_document.hpp), kept by
+// the family a widget was started with and its container's identity. Each
+// change is a read-modify-write under a lock on the file's directory, so two
+// widgets never lose each other's places; entries unused for 90 days go at the
+// next write, never the widget's own. A file that cannot be read as ours is
+// ignored with one warning line and replaced at the next write (one of a later
+// version is left alone). Without a file, or in a directory another user
+// owns, places are kept in memory for the life of the widget, said once.
 class RememberedPlaces {
 public:
     // "places.json" in $XDG_STATE_HOME/tavrin-widget, or ~/.local/state when
-    // XDG_STATE_HOME is unset or not absolute.
-    static std::filesystem::path defaultFile();
+    // XDG_STATE_HOME is unset or not absolute; none without either.
+    static std::optional<std::filesystem::path> defaultFile();
 
-    RememberedPlaces(std::filesystem::path file, std::string container, WidgetFamily started);
+    RememberedPlaces(std::optional<std::filesystem::path> file, std::string container,
+                     WidgetFamily started);
+    ~RememberedPlaces();
 
+    // Also marks the widget's own entry as used today.
     RememberedPlace load() const;
     // Each written atomically; a failure is one warning line.
     void rememberPoint(ScreenPoint point) const;
     void rememberFamily(WidgetFamily family) const;
 
 private:
-    void update(const RememberedPlace& changes) const;
+    struct Memory;
 
-    std::filesystem::path m_file;
+    // Checks the file's directory once; false (said once) when places must
+    // live in memory.
+    bool fileIsUsable() const;
+    void update(const RememberedPlace& changes, bool onlyWhenStale) const;
+
+    std::optional<std::filesystem::path> m_file;
     std::string m_container;
     WidgetFamily m_started;
+    std::unique_ptr<Memory> m_memory;
 };
 
 } // namespace tavrin::host

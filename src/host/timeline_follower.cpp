@@ -34,6 +34,8 @@ TimelineFollower::TimelineFollower(const Provider& provider, TimelineProviderCon
 TimelineFollower::~TimelineFollower()
 {
     cancelCheck();
+    if (m_pendingReload != 0)
+        g_source_remove(m_pendingReload);
 }
 
 void TimelineFollower::requestTimeline()
@@ -53,8 +55,20 @@ void TimelineFollower::requestTimeline()
 
 void TimelineFollower::reloadTimelines(std::string_view ofKind)
 {
-    if (ofKind == m_kind)
-        requestTimeline();
+    if (ofKind != m_kind || m_pendingReload != 0)
+        return;
+    // Requests that come while one waits are one request: a storm of reload
+    // signals costs one reload, not one each.
+    m_pendingReload =
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &TimelineFollower::reloadNow, this, nullptr);
+}
+
+int TimelineFollower::reloadNow(void* data)
+{
+    auto* self = static_cast<TimelineFollower*>(data);
+    self->m_pendingReload = 0;
+    self->requestTimeline();
+    return G_SOURCE_REMOVE;
 }
 
 void TimelineFollower::scheduleCheck()

@@ -35,6 +35,7 @@ public:
     // Asks for a timeline now and shows its entry.
     void requestTimeline();
     // A reload request from the widget or from outside; other kinds are ignored.
+    // Asks once the main context is idle; requests until then are the same one.
     void reloadTimelines(std::string_view ofKind);
 
     const std::optional<Date>& scheduledReload() const { return m_reloadDate; }
@@ -43,6 +44,7 @@ private:
     void scheduleCheck();
     void cancelCheck();
     static int checkDue(void* data);
+    static int reloadNow(void* data);
 
     const Provider& m_provider;
     TimelineProviderContext m_context;
@@ -51,6 +53,7 @@ private:
     CurrentDate m_currentDate;
     std::optional<Date> m_reloadDate;
     unsigned m_timer = 0;
+    unsigned m_pendingReload = 0;
 };
 
 } // namespace tavrin::host

@@ -7,12 +7,14 @@
 #include "face/layouts/tavrin_widget_view.hpp"
 #include "face/visuals/widget_size.hpp"
 #include "host/click_trace.hpp"
+#include "host/container_identity.hpp"
 #include "host/container_watcher.hpp"
 #include "host/control_description.hpp"
 #include "host/desktop_appearance.hpp"
 #include "host/monitor_placement.hpp"
 #include "host/reload_signal_subscriber.hpp"
 #include "host/remembered_places.hpp"
+#include "host/session_bus.hpp"
 #include "host/single_instance.hpp"
 #include "host/timeline_follower.hpp"
 #include "host/widget_menu.hpp"
@@ -49,10 +51,12 @@ std::string windowTitle(WidgetFamily family)
     return "Tavrin Widget (" + shownName(family) + ")";
 }
 
+// Whether or not the container exists yet: a fresh install shows the waiting
+// message and is still one widget with one place.
 std::string containerName(const WidgetHostOptions& options)
 {
-    auto container = options.fileManager.containerURL(appGroupIdentifier());
-    return container ? container->string() : std::string();
+    auto container = options.fileManager.containerLocation(appGroupIdentifier());
+    return container ? containerIdentity(*container) : std::string();
 }
 
 // The monitors a place is held to. A layer surface's margins count from its
@@ -255,6 +259,8 @@ private:
     {
         GdkAppLaunchContext* context =
             gdk_display_get_app_launch_context(gdk_display_get_default());
+        if (sessionBusAutolaunchPrevented())
+            g_app_launch_context_unsetenv(G_APP_LAUNCH_CONTEXT(context), sessionBusAddressVariable);
         g_app_info_launch_default_for_uri_async(url.c_str(), G_APP_LAUNCH_CONTEXT(context), nullptr,
                                                 &Host::opened, new std::string(url));
         g_object_unref(context);

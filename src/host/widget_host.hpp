@@ -25,7 +25,7 @@ struct WidgetHostOptions {
     // Where to put the widget instead of its remembered place.
     std::optional<ScreenPoint> position;
     // Where the places and sizes of the widgets are remembered.
-    std::filesystem::path placesFile;
+    std::optional<std::filesystem::path> placesFile;
 };
 
 // Runs the configured widget on the desktop, its provider reading the

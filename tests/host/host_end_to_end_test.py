@@ -575,6 +575,40 @@ def timeline_asks_again_when_the_snapshot_expires(session, source):
     host.wait_to_show(stale, "the stale message once validUntil has passed", limit=lifetime + WAIT_LIMIT)
 
 
+def without_a_session_bus_none_is_started(session, source):
+    session.write_snapshot(example_snapshot(source))
+    environment = dict(session.environment)
+    del environment["DBUS_SESSION_BUS_ADDRESS"]
+    environment["XDG_RUNTIME_DIR"] = os.path.join(session.work, "runtime-without-bus")
+    os.makedirs(environment["XDG_RUNTIME_DIR"], mode=0o700)
+    log = open(os.path.join(session.work, "host-without-bus.out"), "w+")
+    process = subprocess.Popen([session.widget, "host", "--family", "medium", "--container", session.container,
+                                "--appearance", "light"], env=environment, stdout=log, stderr=subprocess.STDOUT,
+                               text=True)
+    process.log = log
+    session.processes.append(process)
+    window = wait_until(lambda: session._window_titled("Tavrin Widget (medium)", process), "the medium window")
+    host = Host(session, process, window, "medium", 1)
+    host.wait_to_show(session.rendered("medium"), "the widget without a session bus")
+
+    # GLib and libdbus would run dbus-launch, whose babysitter stays with the display.
+    display = ("DISPLAY=" + session.environment["DISPLAY"]).encode() + b"\0"
+    autolaunched = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as file:
+                command = file.read()
+            with open(f"/proc/{pid}/environ", "rb") as file:
+                started_here = display in file.read()
+        except OSError:
+            continue
+        if b"--autolaunch" in command and started_here:
+            autolaunched.append(command.replace(b"\0", b" ").decode(errors="replace"))
+    check(not autolaunched, f"a session bus was started: {autolaunched}")
+    said = session._log(process).count("there is no session bus")
+    check(said == 1, f"the missing bus was said {said} times: {session._log(process)}")
+
+
 def press_from_another_process_reloads_every_host(session, source):
     snapshot = example_snapshot(source)
     session.write_snapshot(snapshot)
@@ -975,6 +1009,7 @@ SCENARIOS = {function.__name__: function for function in (
     stale_entry_is_replaced_only_after_a_reload,
     watching_shows_a_replaced_snapshot_by_itself,
     timeline_asks_again_when_the_snapshot_expires,
+    without_a_session_bus_none_is_started,
     press_from_another_process_reloads_every_host,
     scaled_window_matches_a_render_at_that_scale,
     click_to_repaint_latency,

@@ -99,11 +99,27 @@ TEST(TimelineFollower, never_policy_waits_for_a_reload_of_its_own_kind)
 
     host.follower.reloadTimelines("SomeOtherWidget");
     host.follower.reloadTimelines("tavrinwidget");
+    runFor(50ms);
     EXPECT_EQ(host.provider.requests, 1);
 
     host.follower.reloadTimelines("TavrinWidget");
+    runFor(50ms);
     EXPECT_EQ(host.provider.requests, 2);
     EXPECT_EQ(host.shown, 2);
+}
+
+TEST(TimelineFollower, reloads_asked_for_while_one_waits_are_one_reload)
+{
+    Follower host;
+    host.follower.requestTimeline();
+    for (int request = 0; request < 5000; ++request)
+        host.follower.reloadTimelines("TavrinWidget");
+    runFor(50ms);
+    EXPECT_EQ(host.provider.requests, 2);
+
+    host.follower.reloadTimelines("TavrinWidget");
+    runFor(50ms);
+    EXPECT_EQ(host.provider.requests, 3) << "a request after the reload was lost";
 }
 
 TEST(TimelineFollower, a_reload_replaces_the_pending_schedule)
@@ -113,6 +129,7 @@ TEST(TimelineFollower, a_reload_replaces_the_pending_schedule)
     host.follower.requestTimeline();
     host.provider.policy = TimelineReloadPolicy::never();
     host.follower.reloadTimelines("TavrinWidget");
+    runFor(20ms);
     EXPECT_EQ(host.provider.requests, 2);
 
     runFor(200ms);

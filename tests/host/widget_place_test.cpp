@@ -1,6 +1,8 @@
 #include "host/monitor_placement.hpp"
 #include "host/remembered_places.hpp"
 
+#include "support/files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +12,12 @@
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::host;
+using tavrin::testing::contentsOf;
 
 TEST(MonitorPlacement, a_place_off_every_monitor_is_pulled_fully_onto_the_nearest)
 {
@@ -137,4 +141,102 @@ TEST_F(RememberedPlacesTest, the_places_are_private_whatever_the_umask)
     EXPECT_EQ(permissions(file.parent_path()), std::filesystem::perms::owner_all);
     EXPECT_EQ(permissions(file),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(RememberedPlacesTest, a_container_path_that_is_not_utf8_is_kept_byte_for_byte)
+{
+    const std::string container = "/data/caf\xe9";
+    const RememberedPlaces places(file, container, WidgetFamily::systemSmall);
+    const RememberedPlaces lookalike(file, "/data/caf\xef\xbf\xbd", WidgetFamily::systemSmall);
+    places.rememberPoint({30, 40});
+    places.rememberFamily(WidgetFamily::systemMedium);
+    EXPECT_EQ(places.load().point, (ScreenPoint{30, 40}));
+    EXPECT_EQ(places.load().family, WidgetFamily::systemMedium);
+    EXPECT_FALSE(lookalike.load().point);
+}
+
+TEST_F(RememberedPlacesTest, the_first_format_is_read_and_written_back_versioned)
+{
+    write(R"({"places": [{"container": "/c", "started": "small", "x": 7, "y": 8,
+                          "family": "large"}]})");
+    const RememberedPlaces places(file, "/c", WidgetFamily::systemSmall);
+    EXPECT_EQ(places.load().point, (ScreenPoint{7, 8}));
+    RememberedPlaces(file, "/d", WidgetFamily::systemSmall).rememberPoint({1, 1});
+    const auto text = contentsOf(file);
+    EXPECT_NE(text.find("\"version\": 2"), std::string::npos) << text;
+    EXPECT_EQ(places.load().point, (ScreenPoint{7, 8}));
+    EXPECT_EQ(places.load().family, WidgetFamily::systemLarge);
+}
+
+TEST_F(RememberedPlacesTest, places_unused_for_ninety_days_go_but_never_the_widgets_own)
+{
+    write(R"({"version": 2, "places": [
+        {"container": "/old", "started": "small", "x": 1, "y": 1, "lastUsed": "2020-01-01T00:00:00Z"},
+        {"container": "/mine", "started": "small", "x": 2, "y": 2, "lastUsed": "2020-01-01T00:00:00Z"},
+        {"container": "/recent", "started": "small", "x": 3, "y": 3, "lastUsed": "2999-01-01T00:00:00Z"}]})");
+    const RememberedPlaces mine(file, "/mine", WidgetFamily::systemSmall);
+    EXPECT_EQ(mine.load().point, (ScreenPoint{2, 2}));
+    EXPECT_EQ(mine.load().point, (ScreenPoint{2, 2}));
+    EXPECT_FALSE(RememberedPlaces(file, "/old", WidgetFamily::systemSmall).load().point);
+    EXPECT_EQ(RememberedPlaces(file, "/recent", WidgetFamily::systemSmall).load().point,
+              (ScreenPoint{3, 3}));
+}
+
+TEST_F(RememberedPlacesTest, a_file_it_cannot_use_safely_is_never_written)
+{
+    // Nested past any places file: refused before parsing, so the stack holds.
+    write(std::string(300'000, '[') + std::string(300'000, ']'));
+    ::testing::internal::CaptureStderr();
+    const RememberedPlaces places(file, "/c", WidgetFamily::systemSmall);
+    EXPECT_FALSE(places.load().point);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("nested"), std::string::npos);
+
+    // A later version's file is left for the widget that wrote it.
+    const std::string later = R"({"version": 3, "places": []})";
+    write(later);
+    ::testing::internal::CaptureStderr();
+    places.rememberPoint({5, 5});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(contentsOf(file), later);
+}
+
+TEST_F(RememberedPlacesTest, two_widgets_writing_at_once_keep_both_places)
+{
+    constexpr int moves = 40;
+    auto mover = [&](const char* container) {
+        const RememberedPlaces places(file, container, WidgetFamily::systemSmall);
+        for (int move = 1; move <= moves; ++move)
+            places.rememberPoint({move, move});
+    };
+    std::thread first(mover, "/first");
+    std::thread second(mover, "/second");
+    first.join();
+    second.join();
+    for (const char* container : {"/first", "/second"})
+        EXPECT_EQ(RememberedPlaces(file, container, WidgetFamily::systemSmall).load().point,
+                  (ScreenPoint{moves, moves}))
+            << container;
+}
+
+TEST_F(RememberedPlacesTest, without_a_private_directory_places_live_in_memory)
+{
+    ::testing::internal::CaptureStderr();
+    const RememberedPlaces homeless(std::nullopt, "/c", WidgetFamily::systemSmall);
+    homeless.rememberPoint({9, 9});
+    EXPECT_EQ(homeless.load().point, (ScreenPoint{9, 9}));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "handing the directory to another user needs root";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(::chown(file.parent_path().c_str(), 65534, 65534), 0);
+    ::testing::internal::CaptureStderr();
+    const RememberedPlaces planted(file, "/c", WidgetFamily::systemSmall);
+    planted.rememberPoint({6, 6});
+    planted.rememberPoint({7, 7});
+    const std::string warned = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(planted.load().point, (ScreenPoint{7, 7}));
+    EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
 }
