@@ -1,7 +1,9 @@
 #include "host/widget_host.hpp"
 
+#include "core/foundation/lossless_text.hpp"
 #include "core/intent/intent_runner.hpp"
 #include "core/storage/app_group.hpp"
+#include "core/storage/queue_location.hpp"
 #include "core/widgetkit/widget_center.hpp"
 #include "core/widgetkit/widget_family_names.hpp"
 #include "face/layouts/tavrin_widget_view.hpp"
@@ -316,6 +318,16 @@ int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHo
                     shownName(options.family).c_str());
         return 0;
     }
+
+    // The widget shows its waiting message for a container it refuses; the
+    // reason is said once here.
+    if (auto trusted = trustedContainer(options.fileManager); !trusted)
+        std::fprintf(stderr, "tavrin-widget host: %s\n",
+                     withControlsEscaped(trusted.error().description).c_str());
+    else if (*trusted && (*trusted)->othersMayWrite)
+        std::fprintf(stderr,
+                     "tavrin-widget host: warning: other users may write in the container %s\n",
+                     withControlsEscaped((*trusted)->path.string()).c_str());
 
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     const guint interrupt = g_unix_signal_add(SIGINT, &quitLoop, loop);

@@ -1,6 +1,7 @@
 #include "cli/drawing_commands/inspect_command.hpp"
 
 #include "cli/drawing_commands/widget_selection.hpp"
+#include "cli/framework/container_policy.hpp"
 #include "cli/framework/reporting.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
 #include "toolkit/export/inspect.hpp"
@@ -17,6 +18,8 @@ int runInspect(const ParsedArguments& arguments)
     if (!read)
         return reportUsageError(inspectCommand(), read.error().message);
     const WidgetSelection& selection = *read;
+    if (auto refused = refuseUntrustedContainer(inspectCommand(), selection.fileManager))
+        return *refused;
 
     const auto configuration = bundledConfiguration();
     auto entry = requestEntry(configuration, selection);

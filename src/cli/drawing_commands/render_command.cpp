@@ -2,6 +2,7 @@
 
 #include "cli/drawing_commands/picture_options.hpp"
 #include "cli/drawing_commands/widget_selection.hpp"
+#include "cli/framework/container_policy.hpp"
 #include "cli/framework/reporting.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
 #include "toolkit/export/render.hpp"
@@ -38,6 +39,8 @@ int runRender(const ParsedArguments& arguments)
     if (!read)
         return reportUsageError(renderCommand(), read.error().message);
     const WidgetSelection& selection = *read;
+    if (auto refused = refuseUntrustedContainer(renderCommand(), selection.fileManager))
+        return *refused;
 
     auto out = arguments.value(outOption.name);
     if (!out || out->empty())

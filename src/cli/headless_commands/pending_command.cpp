@@ -1,6 +1,7 @@
 #include "cli/headless_commands/pending_command.hpp"
 
 #include "cli/framework/common_options.hpp"
+#include "cli/framework/container_policy.hpp"
 #include "cli/framework/reporting.hpp"
 #include "core/foundation/date.hpp"
 #include "core/foundation/lossless_text.hpp"
@@ -91,6 +92,8 @@ int removePresses(const ParsedArguments& arguments)
 
 int runPending(const ParsedArguments& arguments)
 {
+    if (auto refused = refuseUntrustedContainer(pendingCommand(), fileManagerFor(arguments)))
+        return *refused;
     if (arguments.has(removeOption.name)) {
         if (arguments.has(jsonOption.name))
             return reportUsageError(pendingCommand(), "--json lists; it does not go with --remove");

@@ -1,6 +1,7 @@
 #include "cli/headless_commands/press_command.hpp"
 
 #include "cli/framework/common_options.hpp"
+#include "cli/framework/container_policy.hpp"
 #include "cli/framework/reporting.hpp"
 #include "core/intent/toggle_habit_intent.hpp"
 #include "core/storage/app_group.hpp"
@@ -58,6 +59,8 @@ int runPress(const ParsedArguments& arguments)
                                 appGroupIdentifier()));
         return exitUsage;
     }
+    if (auto refused = refuseUntrustedContainer(pressCommand(), fileManager))
+        return *refused;
     struct stat status;
     std::string unusable;
     if (::stat(container->c_str(), &status) != 0)

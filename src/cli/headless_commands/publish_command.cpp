@@ -1,6 +1,7 @@
 #include "cli/headless_commands/publish_command.hpp"
 
 #include "cli/framework/common_options.hpp"
+#include "cli/framework/container_policy.hpp"
 #include "cli/framework/reporting.hpp"
 #include "core/storage/snapshot_publisher.hpp"
 #include "core/timeline/widget_kind.hpp"
@@ -39,11 +40,14 @@ int runPublish(const ParsedArguments& arguments)
                                                       ? "no file given (\"-\" reads standard input)"
                                                       : "more than one file given");
 
+    const auto fileManager = fileManagerFor(arguments);
+    if (auto refused = refuseUntrustedContainer(publishCommand(), fileManager))
+        return *refused;
     const std::string& source = arguments.operands.front();
     auto document = source == standardInputOperand ? readSnapshotDocument(STDIN_FILENO)
                                                    : readSnapshotDocument(source);
     Result<void, PublishFailure> published =
-        document ? publishSnapshot(fileManagerFor(arguments), *document) : failed(document.error());
+        document ? publishSnapshot(fileManager, *document) : failed(document.error());
     if (!published) {
         const PublishFailure& failure = published.error();
         // A document the decoder refuses is told exactly as `check` tells it.

@@ -1,6 +1,7 @@
 #include "cli/headless_commands/timeline_command.hpp"
 
 #include "cli/framework/common_options.hpp"
+#include "cli/framework/container_policy.hpp"
 #include "cli/framework/reporting.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/timeline/tavrin_widget_provider.hpp"
@@ -42,7 +43,10 @@ int runTimeline(const ParsedArguments& arguments)
         if (!read)
             return reportUsageError(timelineCommand(), read.error().message);
 
-    TavrinWidgetProvider provider(fileManagerFor(arguments), [now] { return now; });
+    auto fileManager = fileManagerFor(arguments);
+    if (auto refused = refuseUntrustedContainer(timelineCommand(), fileManager))
+        return *refused;
+    TavrinWidgetProvider provider(std::move(fileManager), [now] { return now; });
     TimelineProviderContext context;
     context.family = WidgetFamily::systemMedium;
     context.isPreview = arguments.has(previewOption.name);

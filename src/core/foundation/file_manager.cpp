@@ -1,17 +1,12 @@
 #include "core/foundation/file_manager.hpp"
 
+#include "core/foundation/directory_trust.hpp"
+
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace tavrin {
 
 namespace {
-
-bool isDirectory(const std::filesystem::path& path)
-{
-    struct stat status;
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 std::optional<std::filesystem::path> absoluteVariable(const char* name)
 {
@@ -63,7 +58,10 @@ std::optional<std::filesystem::path>
 FileManager::containerURL(std::string_view groupIdentifier) const
 {
     auto container = containerLocation(groupIdentifier);
-    if (!container || !isDirectory(*container))
+    if (!container)
+        return std::nullopt;
+    auto trusted = trustDirectory(*container);
+    if (!trusted || !trusted->exists)
         return std::nullopt;
     return container;
 }

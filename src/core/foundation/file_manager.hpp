@@ -17,7 +17,8 @@ public:
     static FileManager withContainer(std::filesystem::path directory);
 
     // The container directory, or none when the identifier names no single path
-    // component or the directory does not exist.
+    // component, the directory does not exist, or it is not one to trust
+    // (directory_trust.hpp).
     std::optional<std::filesystem::path> containerURL(std::string_view groupIdentifier) const;
 
     // Where the container is or would be, whether or not it exists: for a

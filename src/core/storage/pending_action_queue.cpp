@@ -6,6 +6,7 @@
 #include "core/model/pending_widget_action_coding.hpp"
 #include "core/storage/app_group.hpp"
 #include "core/storage/file_size_limits.hpp"
+#include "core/storage/queue_location.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -59,10 +60,10 @@ const Date& requestedAtOf(const ParkedPress& press)
 template <typename Record, typename MakeRecord>
 std::vector<Record> readQueue(const FileManager& fileManager, MakeRecord makeRecord)
 {
-    auto container = fileManager.containerURL(appGroupIdentifier());
-    if (!container)
+    auto queue = queueLocation(fileManager);
+    if (!queue || !*queue)
         return {};
-    auto directory = Directory::open(*container / pendingActionsDirectoryName);
+    auto directory = Directory::open(**queue);
     if (!directory)
         return {};
     auto names = directory->entryNames();
@@ -96,10 +97,15 @@ PendingActionQueue::PendingActionQueue(FileManager fileManager)
 
 Result<void> PendingActionQueue::park(const PendingWidgetAction& action) const
 {
-    auto container = m_fileManager.containerURL(appGroupIdentifier());
+    auto container = trustedContainer(m_fileManager);
     if (!container)
+        return failed(container.error().error);
+    if (!*container || !(*container)->exists)
         return {};
-    auto directory = *container / pendingActionsDirectoryName;
+    auto queue = queueLocation(m_fileManager);
+    if (!queue)
+        return failed(queue.error().error);
+    auto directory = *queue ? **queue : (*container)->path / pendingActionsDirectoryName;
     if (auto made = createDirectories(directory); !made)
         return failed(made.error());
     if (sweeps(action))

@@ -5,12 +5,12 @@
 #include "core/storage/app_group.hpp"
 #include "core/storage/file_size_limits.hpp"
 #include "core/storage/pending_action_queue.hpp"
+#include "core/storage/queue_location.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <fmt/format.h>
 #include <set>
-#include <sys/stat.h>
 
 namespace tavrin {
 
@@ -21,44 +21,13 @@ QueueDirectoryFailure queueFailure(const std::filesystem::path& queue, const Pla
     return {fmt::format("cannot read the queue {}: {}", queue.string(), error.description)};
 }
 
-// Refusing to open through a link, the platform answers ELOOP or, for a
-// directory, ENOTDIR; the entry itself says which it was.
-bool isSymbolicLink(const std::filesystem::path& path)
-{
-    struct stat status;
-    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-}
-
-// The queue directory when there is a container: none without one. A
-// container path that names something other than a directory is a failure,
-// not an empty queue.
-Result<std::optional<std::filesystem::path>, QueueDirectoryFailure>
-queueDirectory(const FileManager& fileManager)
-{
-    auto container = fileManager.containerLocation(appGroupIdentifier());
-    if (!container)
-        return std::nullopt;
-    struct stat status;
-    if (::stat(container->c_str(), &status) != 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        return failed(QueueDirectoryFailure{fmt::format("cannot use the container {}: {}",
-                                                        container->string(),
-                                                        platformError(errno).description)});
-    }
-    if (!S_ISDIR(status.st_mode))
-        return failed(QueueDirectoryFailure{
-            fmt::format("the container {} is not a directory", container->string())});
-    return *container / pendingActionsDirectoryName;
-}
-
 } // namespace
 
 Result<void, QueueDirectoryFailure> checkQueueDirectory(const FileManager& fileManager)
 {
-    auto queue = queueDirectory(fileManager);
+    auto queue = queueLocation(fileManager);
     if (!queue)
-        return failed(queue.error());
+        return failed(QueueDirectoryFailure{queue.error().description});
     if (!*queue)
         return {};
     auto directory = Directory::open(**queue);
@@ -86,9 +55,9 @@ removePendingActions(const FileManager& fileManager, std::span<const UUID> ids)
         return removal;
     };
 
-    auto located = queueDirectory(fileManager);
+    auto located = queueLocation(fileManager);
     if (!located)
-        return failed(located.error());
+        return failed(QueueDirectoryFailure{located.error().description});
     const auto& queue = *located;
     if (!queue)
         return unmatched();
@@ -96,10 +65,6 @@ removePendingActions(const FileManager& fileManager, std::span<const UUID> ids)
     if (!directory) {
         if (directory.error().code == ENOENT)
             return unmatched();
-        if (isSymbolicLink(*queue))
-            return failed(QueueDirectoryFailure{fmt::format(
-                "the queue {} is a symbolic link, which could lead out of the container",
-                queue->string())});
         return failed(queueFailure(*queue, directory.error()));
     }
     auto names = directory->entryNames();

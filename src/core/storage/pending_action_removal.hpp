@@ -27,10 +27,10 @@ struct QueueDirectoryFailure {
     std::string description;
 };
 
-// Fails when the queue directory exists but cannot be listed, saying why;
-// success when it can be, or when there is no container or no queue (an empty
-// queue). The widget's reader sees such a queue as empty, which a main
-// application must not mistake for "nothing to apply".
+// Fails when the container or the queue is not to be trusted, or the queue
+// exists but cannot be listed, saying why; success when it can be, or when
+// there is no container or no queue (an empty queue). The widget's reader sees such a queue as
+// empty, which a main application must not mistake for "nothing to apply".
 Result<void, QueueDirectoryFailure> checkQueueDirectory(const FileManager& fileManager);
 
 // Removes every "*.json" queue file whose content decodes, as the widget's
@@ -38,9 +38,11 @@ Result<void, QueueDirectoryFailure> checkQueueDirectory(const FileManager& fileM
 // not trusted, since the widget takes a press's identity from the content; a
 // file that does not decode is never removed, and neither is a file being
 // written (its temporary name does not end in ".json"). The queue directory is
-// flushed after the removals, so they survive a power cut. A queue directory
-// that is a symbolic link is refused, since it could lead out of the
-// container. No container or no queue leaves every id unmatched.
+// flushed after the removals, so they survive a power cut. The container and
+// the queue are found as every reader and writer finds them
+// (queue_location.hpp): a link is followed only where the user's own link
+// leads to the user's own directory. No container or no queue leaves every id
+// unmatched.
 Result<PendingActionRemoval, QueueDirectoryFailure>
 removePendingActions(const FileManager& fileManager, std::span<const UUID> ids);
 

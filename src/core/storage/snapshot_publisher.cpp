@@ -4,6 +4,7 @@
 #include "core/foundation/temporary_files.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/app_group.hpp"
+#include "core/storage/queue_location.hpp"
 #include "core/storage/snapshot_loader.hpp"
 
 #include <cerrno>
@@ -72,11 +73,15 @@ Result<void, PublishFailure> publishSnapshot(const FileManager& fileManager,
         return failed(
             PublishFailure{PublishFailure::Kind::notASnapshot, describe(decoded.error())});
 
-    auto container = fileManager.containerLocation(appGroupIdentifier());
-    if (!container)
+    auto trusted = trustedContainer(fileManager);
+    if (!trusted)
+        return failed(
+            PublishFailure{PublishFailure::Kind::unusableContainer, trusted.error().description});
+    if (!*trusted)
         return failed(PublishFailure{
             PublishFailure::Kind::unusableContainer,
             fmt::format("no shared container for the app group \"{}\"", appGroupIdentifier())});
+    const auto container = &(*trusted)->path;
     auto made = createDirectories(*container, privateDirectoryPermissions);
     if (!made)
         return failed(PublishFailure{PublishFailure::Kind::unusableContainer,

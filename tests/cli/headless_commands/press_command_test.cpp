@@ -99,11 +99,24 @@ TEST(PressCommand, a_habit_that_is_no_uuid_completes_without_parking)
 TEST(PressCommand, a_press_that_cannot_be_parked_says_why_and_fails)
 {
     PressFixture fixture;
-    fixture.container().write("pending-actions", "not a directory");
-    auto outcome = fixture.press({"--habit", pressedHabit, "--day", "1"});
-    EXPECT_EQ(outcome.exitStatus, 3);
+    // No file may grow past 0 bytes, and the signal for it is ignored: the
+    // write itself fails, as on a full disk.
+    auto outcome = runProcess("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$@\"", "sh",
+                                          widgetProgram(), "press", "--container",
+                                          fixture.container().path().string(), "--habit",
+                                          pressedHabit, "--day", "1"});
+    EXPECT_EQ(outcome.exitStatus, 3) << outcome.standardError;
     EXPECT_NE(outcome.standardError.find("tavrin-widget press: Could not park a widget press: "),
               std::string::npos)
+        << outcome.standardError;
+    EXPECT_TRUE(fixture.parkedDays().empty());
+
+    // A queue that is no directory is a container that cannot be used.
+    PressFixture plainQueue;
+    plainQueue.container().write("pending-actions", "not a directory");
+    outcome = plainQueue.press({"--habit", pressedHabit, "--day", "1"});
+    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_NE(outcome.standardError.find("Not a directory"), std::string::npos)
         << outcome.standardError;
 }
 

@@ -105,18 +105,18 @@ TEST_F(PendingActionRemovalTest,
     EXPECT_FALSE(removePendingActions(plainContainer, {{first}}));
 }
 
-TEST_F(PendingActionRemovalTest, never_removes_through_a_symbolic_link_out_of_the_container)
+TEST_F(PendingActionRemovalTest, follows_the_users_own_queue_link_but_never_a_link_in_the_queue)
 {
     TemporaryDirectory elsewhere;
     elsewhere.write("pending-actions/a.json", pressFile(first));
     auto outsidePress = elsewhere.write("b.json", pressFile(second));
 
-    // A queue directory that is a link is refused; one reached through it is untouched.
+    // The user's own link to the user's own directory is the queue, as the
+    // reader and the writer take it: what was parked there can be removed.
     std::filesystem::create_symlink(elsewhere / "pending-actions", queue());
     auto outcome = remove({first});
-    ASSERT_FALSE(outcome);
-    EXPECT_NE(outcome.error().description.find("symbolic link"), std::string::npos);
-    EXPECT_EQ(namesIn(elsewhere / "pending-actions"), std::vector<std::string>{"a.json"});
+    ASSERT_TRUE(outcome) << outcome.error().description;
+    EXPECT_TRUE(namesIn(elsewhere / "pending-actions").empty());
 
     // A queue entry that is a link is removed itself; what it points to stays.
     std::filesystem::remove(queue());
