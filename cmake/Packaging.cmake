@@ -5,6 +5,15 @@
 set(TAVRIN_PACKAGE_MAINTAINER "Tavrin Widget maintainers <widget@tavrin.app>"
     CACHE STRING "Maintainer field of the Debian package")
 
+# The contract for developers of a main application: the page, the schema it
+# links to and the example it walks through. The manual page names them.
+set(TAVRIN_DOC_DIR share/doc/tavrin-widget)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/integration.md
+              ${PROJECT_SOURCE_DIR}/docs/widget-snapshot.schema.json
+        DESTINATION ${TAVRIN_DOC_DIR})
+# Without its execute bit, as documentation; it runs with python3.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/habit_app.py DESTINATION ${TAVRIN_DOC_DIR}/examples)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavrin-widget)
 set(CPACK_PACKAGE_VENDOR Tavrin)

@@ -26,9 +26,21 @@ fi
     "$command" "$name" --help | sed -e 's/\\/\\e/g' -e "s/^[.']/\\\\\\&&/"
     echo '.fi'
   done
+  # The package's paths: the contract for a main application, in its documentation folder.
+  echo '[FILES]'
+  echo '.TP'
+  echo '.I /usr/share/doc/tavrin\-widget/integration.md'
+  echo 'How a main application works with the widget: the shared container, the snapshot'
+  echo 'file, the queue of parked presses, the D\-Bus reload signal and the log line.'
+  echo '.TP'
+  echo '.I /usr/share/doc/tavrin\-widget/widget\-snapshot.schema.json'
+  echo 'A JSON Schema of the snapshot file.'
+  echo '.TP'
+  echo '.I /usr/share/doc/tavrin\-widget/examples/habit_app.py'
+  echo 'A small main application in Python that follows integration.md.'
   echo '[SEE ALSO]'
-  echo 'The README of the Tavrin Widget sources describes the shared container, the'
-  echo 'snapshot file and the D-Bus reload signal in full.'
+  echo '.I /usr/share/doc/tavrin\-widget/integration.md'
+  echo 'describes the contract between the widget and a main application in full.'
 } >"$work/commands.h2m"
 
 "$help2man" --no-info --section=1 --name="the Tavrin habit widget on the desktop" \

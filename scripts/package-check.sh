@@ -75,7 +75,14 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin-widget render --fam); COMP_
                      echo "${COMPREPLY[*]}"; COMP_WORDS=(tavrin-widget render --family ""); COMP_CWORD=3
                      _tavrin_widget; echo "${COMPREPLY[*]}"' - "$completion")
 [[ $completed == $'--family\nsmall medium large' ]] || fail "$completion completed: $completed"
-echo "package-check: the desktop entry, the metadata, the manual page and the completion are in place"
+# The contract for a main application, as in the sources, and the manual page naming it.
+for source in docs/integration.md docs/widget-snapshot.schema.json examples/habit_app.py; do
+  document=/usr/share/doc/$name/${source#docs/}
+  cmp -s "$source" "$document" || fail "$document is not installed as $source"
+done
+# roff writes the path's hyphens as \-.
+zcat "$manual" | grep -qF '/usr/share/doc/tavrin\-widget/integration.md' || fail "$manual does not name integration.md"
+echo "package-check: the desktop entry, the metadata, the manual page, the completion and the contract are in place"
 
 apt_quietly purge "$name"
 installed=

@@ -154,3 +154,22 @@ TEST(ContainerPolicy, a_container_others_may_write_is_used_with_a_warning)
     EXPECT_EQ(std::count(published.standardError.begin(), published.standardError.end(), '\n'),
               1);
 }
+
+TEST(ContainerPolicy, an_empty_container_path_is_a_usage_error_in_every_command)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"publish", exampleSnapshotPath},
+          {"press", "--habit", habit, "--day", "1"},
+          {"pending"},
+          {"timeline"},
+          {"check"},
+          {"render", "--family", "small", "--out", "/dev/null"}}) {
+        auto withEmpty = arguments;
+        withEmpty.insert(withEmpty.begin() + 1, {"--container", ""});
+        auto result = widget(withEmpty);
+        EXPECT_EQ(result.exitStatus, 2) << arguments.front();
+        EXPECT_NE(result.standardError.find("an empty path names no container"),
+                  std::string::npos)
+            << result.standardError;
+    }
+}

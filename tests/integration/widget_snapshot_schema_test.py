@@ -67,6 +67,10 @@ CASES = [
     ("a lower-case UUID", set_at(["habits", 0, "id"], UUID_TEXT.lower()), True),
     ("a UUID in braces", set_at(["habits", 0, "id"], "{" + UUID_TEXT + "}"), False),
     ("a UUID without hyphens", set_at(["habits", 0, "id"], UUID_TEXT.replace("-", "")), False),
+    # Python's re.search matches $ before a final line feed.
+    ("a line feed after a UUID", set_at(["habits", 0, "id"], UUID_TEXT + "\n"), False),
+    ("a line feed after the date", set_at(["validUntil"], "2100-01-01T00:00:00Z\n"), False),
+    ("a line feed ending a name", set_at(["habits", 0, "name"], "Drink water\n"), True),
     ("an offset and a fraction", set_at(["validUntil"], "2100-01-01T09:15:00.5+01:00"), True),
     ("a lower-case t and z", set_at(["validUntil"], "2100-01-01t00:00:00z"), False),
     ("a space for the T", set_at(["validUntil"], "2100-01-01 00:00:00Z"), False),
@@ -83,6 +87,14 @@ CASES = [
     ("usesTimer as a number", set_at(["habits", 0, "usesTimer"], 0), False),
     ("a number in lastSeven", set_at(["habits", 0, "lastSeven", 0], 1), False),
     ("an array at the top", replace_with([]), False),
+    # json.dump writes these as escapes; the example's emoji icon is a valid pair.
+    ("a lone high surrogate in a name", set_at(["habits", 0, "name"], "Drink \ud800water"), False),
+    ("a lone low surrogate in an initial", set_at(["weekdayInitials", 0], "\udc00"), False),
+    ("a pair in the wrong order in lastSeven", set_at(["habits", 0, "lastSeven", 0], "\udc00\ud800"),
+     False),
+    ("a lone surrogate in an ignored value", lambda d: d["week"][0].update(mine={"a": ["\ud83e"]}),
+     False),
+    ("a lone surrogate in an ignored key", lambda d: d.update({"\ud800": 1}), False),
     ("null at the top", replace_with(None), False),
 ]
 

@@ -54,4 +54,12 @@ FileManager fileManagerFor(const ParsedArguments& arguments)
     return FileManager::defaultManager();
 }
 
+Result<void, UsageError> checkContainerOption(const ParsedArguments& arguments)
+{
+    if (auto container = arguments.value(containerOption.name); container && container->empty())
+        return failed(UsageError{std::string(containerOption.name) +
+                                 " \"\": an empty path names no container"});
+    return {};
+}
+
 } // namespace tavrin::cli

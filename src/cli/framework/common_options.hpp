@@ -61,4 +61,8 @@ Result<void, UsageError> readOption(const ParsedArguments& arguments,
 // The container lookup for `--container DIR`, or the app group's otherwise.
 FileManager fileManagerFor(const ParsedArguments& arguments);
 
+// A usage error for `--container ""`, which names no directory; an empty path
+// would otherwise reach messages as a blank.
+Result<void, UsageError> checkContainerOption(const ParsedArguments& arguments);
+
 } // namespace tavrin::cli

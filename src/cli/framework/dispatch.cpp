@@ -1,5 +1,6 @@
 #include "cli/framework/dispatch.hpp"
 
+#include "cli/framework/common_options.hpp"
 #include "cli/framework/reporting.hpp"
 #include "core/foundation/bundle.hpp"
 
@@ -64,6 +65,8 @@ int runCommand(const Command& command, std::span<const std::string> arguments)
     if (!parsed)
         return reportUsageError(command, parsed.error().message);
     const ParsedArguments& values = *parsed;
+    if (auto container = checkContainerOption(values); !container)
+        return reportUsageError(command, container.error().message);
     if (values.operands.size() > command.maxOperands)
         return reportUsageError(command, fmt::format("unexpected argument \"{}\"",
                                                      values.operands[command.maxOperands]));

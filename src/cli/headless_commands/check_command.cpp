@@ -2,6 +2,7 @@
 
 #include "cli/framework/common_options.hpp"
 #include "cli/framework/reporting.hpp"
+#include "core/foundation/directory_trust.hpp"
 #include "core/foundation/file_reading.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
 #include "core/storage/app_group.hpp"
@@ -10,7 +11,10 @@
 
 #include <cerrno>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <system_error>
+#include <vector>
 
 namespace tavrin::cli {
 
@@ -23,6 +27,21 @@ std::string counted(std::size_t count, std::string_view singular, std::string_vi
     return fmt::format("{} {}", count, count == 1 ? singular : plural);
 }
 
+// Why `--container DIR` gave no container, by the lookup's own test.
+std::string whyNoContainer(const std::string& directory)
+{
+    auto trusted = trustDirectory(directory);
+    if (trusted && !trusted->exists)
+        return fmt::format("the container {} does not exist", directory);
+    if (!trusted && trusted.error().code == ENOTDIR)
+        return fmt::format("the container {} is not a directory", directory);
+    if (!trusted)
+        return fmt::format("cannot use the container {}: {}", directory,
+                           trusted.error().description);
+    // It became one after the lookup.
+    return fmt::format("cannot use the container {}", directory);
+}
+
 // The file to check: FILE when given, else the snapshot in the container; or
 // why there is no container.
 Result<std::filesystem::path, std::string> snapshotPath(const ParsedArguments& arguments)
@@ -32,18 +51,40 @@ Result<std::filesystem::path, std::string> snapshotPath(const ParsedArguments& a
     auto container = fileManagerFor(arguments).containerURL(appGroupIdentifier());
     if (!container) {
         if (auto directory = arguments.value(containerOption.name))
-            return failed(fmt::format("the container {} is not a directory", *directory));
+            return failed(whyNoContainer(*directory));
         return failed(
             fmt::format("no shared container for the app group \"{}\"", appGroupIdentifier()));
     }
     return *container / snapshotFileName;
 }
 
+// The first key written more than once in one object. The widget reads the first
+// value; Python's json and many other readers take the last, so the
+// application's own tools may see another snapshot than the widget.
+std::optional<std::string> repeatedKey(std::string_view document)
+{
+    using Event = nlohmann::json::parse_event_t;
+    std::vector<std::set<std::string>> openObjects;
+    std::optional<std::string> repeated;
+    auto watch = [&](int, Event event, nlohmann::json& parsed) {
+        if (event == Event::object_start)
+            openObjects.emplace_back();
+        else if (event == Event::object_end)
+            openObjects.pop_back();
+        else if (event == Event::key && !repeated &&
+                 !openObjects.back().insert(parsed.get<std::string>()).second)
+            repeated = parsed.get<std::string>();
+        // Only the keys matter: the values are not kept.
+        return event != Event::value;
+    };
+    [[maybe_unused]] const auto keysOnly = nlohmann::json::parse(document, watch, false);
+    return repeated;
+}
+
 int runCheck(const ParsedArguments& arguments)
 {
     if (arguments.operands.size() > 1)
         return reportUsageError(checkCommand(), "more than one file given");
-
     auto path = snapshotPath(arguments);
     if (!path) {
         reportError(checkCommand(), path.error());
@@ -71,6 +112,11 @@ int runCheck(const ParsedArguments& arguments)
         fmt::print(stderr, "{}\n", describe(decoded.error()));
         return exitFailure;
     }
+    if (auto key = repeatedKey(*contents))
+        reportError(checkCommand(),
+                    fmt::format("warning: the key {} appears more than once in one object; the "
+                                "widget reads the first value, many other JSON readers the last",
+                                nlohmann::json(*key).dump()));
     const WidgetSnapshot& snapshot = *decoded;
     fmt::print("day {}, validUntil {}, {}, {}\n", snapshot.day,
                formatInternetDate(snapshot.validUntil),
@@ -92,7 +138,9 @@ const Command& checkCommand()
         "and\n"
         "week days; otherwise prints the first offending place as a JSON path and the reason, such "
         "as\n"
-        "  $.habits[2].lastSeven: missing key\n\n"
+        "  $.habits[2].lastSeven: missing key\n"
+        "It also warns about a key written more than once in one object: the widget reads its\n"
+        "first value.\n\n"
         "Options:\n"
         "  --container DIR  use DIR as the shared container instead of the app group's\n"
         "  --help           show this help\n\n"

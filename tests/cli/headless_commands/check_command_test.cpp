@@ -74,10 +74,46 @@ TEST(CheckCommand, checks_the_containers_snapshot_when_no_file_is_named)
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TRUE(result.standardOutput.starts_with("day 20150,"));
 
-    result = check({"check", "--container=" + (container / "absent").string()});
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_NE(result.standardError.find("is not a directory"), std::string::npos)
-        << result.standardError;
+    struct Case {
+        std::filesystem::path container;
+        std::string reason;
+    };
+    const auto plainFile = container.write("plain", "");
+    const Case cases[] = {
+        {container / "absent", "does not exist"},
+        {plainFile, "is not a directory"},
+    };
+    for (auto& c : cases) {
+        result = check({"check", "--container=" + c.container.string()});
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.standardError, "tavrin-widget check: the container " +
+                                            c.container.string() + " " + c.reason + "\n");
+    }
+}
+
+TEST(CheckCommand, a_key_written_twice_is_read_first_and_warned_about)
+{
+    TemporaryDirectory directory;
+    std::string twice = *readRegularFile(exampleSnapshotPath);
+    const std::string warning = "tavrin-widget check: warning: the key \"day\" appears more than "
+                                "once in one object; the widget reads the first value, many other "
+                                "JSON readers the last\n";
+    // A later value the widget would refuse does not count: only the first is read.
+    twice.replace(twice.find("\"day\": 20150"), 12, R"("day": 7, "day": null)");
+    auto file = directory.write("twice.json", twice);
+    auto result = check({"check", file.string()});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.standardOutput.starts_with("day 7,")) << result.standardOutput;
+    EXPECT_EQ(result.standardError, warning);
+
+    auto document = example();
+    document["habits"][0]["mine"] = json::array({json::object(), json::object()});
+    auto nested = document.dump();
+    nested.replace(nested.find("{}"), 2, R"({"day": 1, "day": 2})");
+    file = directory.write("nested.json", nested);
+    result = check({"check", file.string()});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError, warning);
 }
 
 TEST(CheckCommand, usage_errors_and_unreadable_files_exit_with_two)
@@ -95,6 +131,7 @@ TEST(CheckCommand, usage_errors_and_unreadable_files_exit_with_two)
         {{"check", exampleSnapshotPath, exampleSnapshotPath}, "more than one file"},
         {{"check", "--frobnicate", exampleSnapshotPath}, "unknown option --frobnicate"},
         {{"check", "--container"}, "--container needs a value"},
+        {{"check", "--container", ""}, "--container \"\": an empty path names no container"},
     };
     for (auto& c : cases) {
         auto result = check(c.arguments);

@@ -114,6 +114,22 @@ TEST(PendingCommand, names_that_are_not_plain_text_are_listed_on_one_line_and_ke
     }
 }
 
+TEST(PendingCommand, one_press_in_two_files_is_listed_twice_and_removed_once)
+{
+    // A copy a backup tool left beside the press: the widget applies both.
+    PendingFixture fixture;
+    fixture.park("copy.json", pressFile(first, "2025-03-01T08:15:02Z"));
+    fixture.park("copy (1).json", pressFile(first, "2025-03-01T08:15:02Z"));
+    auto listing = fixture.pending({"--json"});
+    ASSERT_EQ(listing.exitStatus, 0) << listing.standardError;
+    EXPECT_EQ(nlohmann::json::parse(listing.standardOutput).size(), 2U);
+
+    auto removal = fixture.pending({"--remove", first});
+    EXPECT_EQ(removal.exitStatus, 0) << removal.standardError;
+    EXPECT_FALSE(fixture.parked("copy.json"));
+    EXPECT_FALSE(fixture.parked("copy (1).json"));
+}
+
 TEST(PendingCommand, no_container_or_no_queue_is_an_empty_list)
 {
     PendingFixture fixture;
