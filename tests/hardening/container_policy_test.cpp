@@ -20,8 +20,8 @@ namespace {
 
 constexpr uid_t anotherUser = 65534;
 const std::string habit = "1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
-const std::vector<std::string> noSessionBus = {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus",
-                                               "XDG_RUNTIME_DIR=/nonexistent"};
+const std::vector<std::string> noSessionBus = {
+    "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus", "XDG_RUNTIME_DIR=/nonexistent"};
 
 ProcessResult widget(std::vector<std::string> arguments)
 {
@@ -151,8 +151,7 @@ TEST(ContainerPolicy, a_container_others_may_write_is_used_with_a_warning)
     EXPECT_NE(published.standardError.find("warning: other users may write in the container"),
               std::string::npos)
         << published.standardError;
-    EXPECT_EQ(std::count(published.standardError.begin(), published.standardError.end(), '\n'),
-              1);
+    EXPECT_EQ(std::count(published.standardError.begin(), published.standardError.end(), '\n'), 1);
 }
 
 TEST(ContainerPolicy, an_empty_container_path_is_a_usage_error_in_every_command)
@@ -168,8 +167,7 @@ TEST(ContainerPolicy, an_empty_container_path_is_a_usage_error_in_every_command)
         withEmpty.insert(withEmpty.begin() + 1, {"--container", ""});
         auto result = widget(withEmpty);
         EXPECT_EQ(result.exitStatus, 2) << arguments.front();
-        EXPECT_NE(result.standardError.find("an empty path names no container"),
-                  std::string::npos)
+        EXPECT_NE(result.standardError.find("an empty path names no container"), std::string::npos)
             << result.standardError;
     }
 }

@@ -16,9 +16,9 @@ trustedContainer(const FileManager& fileManager)
         return std::nullopt;
     auto trusted = trustDirectory(*container);
     if (!trusted)
-        return failed(LocationFailure{trusted.error(),
-                                      fmt::format("cannot use the container {}: {}",
-                                                  container->string(), trusted.error().description)});
+        return failed(LocationFailure{
+            trusted.error(), fmt::format("cannot use the container {}: {}", container->string(),
+                                         trusted.error().description)});
     return ContainerLocation{*container, trusted->exists, trusted->othersMayWrite};
 }
 
