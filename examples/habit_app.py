@@ -3,7 +3,7 @@
 standard library: it owns a handful of habits in a JSON store of its own,
 publishes the day's snapshot for the widget, and applies the presses the
 widget parks. It talks to the widget only through the `tavrin-widget`
-commands `publish`, `pending` and `reload`, and follows docs/integration.md.
+commands `pending` and `sync`, and follows docs/integration.md.
 
 One round:
   1. List the parked presses (`tavrin-widget pending --json`), in the order
@@ -14,9 +14,9 @@ One round:
      the store, which is saved durably before anything is published, so that a
      crash between the steps never applies a press twice.
   3. Start a new day when the calendar has moved on.
-  4. Publish the snapshot (`tavrin-widget publish --no-reload -`).
-  5. Remove exactly the presses handled (`tavrin-widget pending --remove`),
-     forget them, then ask the widget to reload (`tavrin-widget reload`).
+  4. Publish the snapshot and remove exactly the presses handled, as one step
+     for a widget that reads meanwhile, then reload it (`tavrin-widget sync -
+     ID...`); then forget them.
 
 A press parked while a round runs is not in its list: the widget goes on
 showing it over the new snapshot, and the next round applies it.
@@ -219,7 +219,7 @@ def snapshot_of(store):
                    for habit in habits],
         "week": week,
         "weekdayInitials": [WEEKDAY_INITIALS[date_of(entry["day"]).weekday()] for entry in week],
-        # A key of the application's own; the widget ignores it and publish keeps it.
+        # A key of the application's own; the widget ignores it and sync keeps it.
         "exampleApp": {"handledPresses": len(store["handled"])},
     }
 
@@ -242,16 +242,10 @@ class Widget:
     def pending(self):
         return json.loads(self.run("pending", "--json").stdout)
 
-    def publish(self, snapshot, reload):
-        options = [] if reload else ["--no-reload"]
-        self.run("publish", *options, "-", stdin=json.dumps(snapshot, indent=2, ensure_ascii=False))
-
-    def remove(self, ids):
-        # 1: some were gone already, which is what removing asks for.
-        self.run("pending", "--remove", *ids, allowed=(0, 1))
-
-    def reload(self):
-        subprocess.run([self.program, "reload"], capture_output=True)
+    def sync(self, snapshot, handled):
+        # 1: some presses were gone already, which is what removing asks for.
+        self.run("sync", "-", *handled, stdin=json.dumps(snapshot, indent=2, ensure_ascii=False),
+                 allowed=(0, 1))
 
 
 def run_round(arguments, widget):
@@ -261,12 +255,10 @@ def run_round(arguments, widget):
     move_to(store, today)
     save_store(arguments.store, store)
 
-    widget.publish(snapshot_of(store), reload=not handled)
+    widget.sync(snapshot_of(store), handled)
     if handled:
-        widget.remove(handled)
         store["handled"] = [press for press in store["handled"] if press not in handled]
         save_store(arguments.store, store)
-        widget.reload()
         print(f"{PROGRAM}: handled {len(handled)} press{'es' if len(handled) != 1 else ''}",
               flush=True)
 

@@ -7,6 +7,7 @@
 #include "cli/headless_commands/press_command.hpp"
 #include "cli/headless_commands/publish_command.hpp"
 #include "cli/headless_commands/reload_command.hpp"
+#include "cli/headless_commands/sync_command.hpp"
 #include "cli/headless_commands/timeline_command.hpp"
 #include "core/storage/app_group.hpp"
 #include "core/widgetkit/reload_signal_emitter.hpp"
@@ -23,8 +24,8 @@ using namespace tavrin::cli;
 namespace {
 
 const Command* const headlessCommands[] = {
-    &checkCommand(),  &timelineCommand(), &pressCommand(),
-    &reloadCommand(), &publishCommand(),  &pendingCommand(),
+    &checkCommand(),   &timelineCommand(), &pressCommand(), &reloadCommand(),
+    &publishCommand(), &pendingCommand(),  &syncCommand(),
 };
 
 constexpr int commandNameColumn = 10;

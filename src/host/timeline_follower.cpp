@@ -9,6 +9,8 @@ namespace tavrin::host {
 namespace {
 
 constexpr std::chrono::milliseconds longestSleep{60'000};
+// How often a request that waits for a writer looks again.
+constexpr std::chrono::milliseconds writerRetryInterval{50};
 
 } // namespace
 
@@ -22,12 +24,14 @@ std::chrono::milliseconds reloadCheckDelay(Date now, Date reloadDate)
 }
 
 TimelineFollower::TimelineFollower(const Provider& provider, TimelineProviderContext context,
-                                   std::string kind, EntryHandler show, CurrentDate currentDate)
+                                   std::string kind, EntryHandler show, CurrentDate currentDate,
+                                   ReadGate gate)
     : m_provider(provider)
     , m_context(context)
     , m_kind(std::move(kind))
     , m_show(std::move(show))
     , m_currentDate(std::move(currentDate))
+    , m_gate(std::move(gate))
 {
 }
 
@@ -36,10 +40,27 @@ TimelineFollower::~TimelineFollower()
     cancelCheck();
     if (m_pendingReload != 0)
         g_source_remove(m_pendingReload);
+    if (m_retry != 0)
+        g_source_remove(m_retry);
 }
 
 void TimelineFollower::requestTimeline()
 {
+    const std::shared_ptr<void> hold = m_gate.hold ? m_gate.hold() : nullptr;
+    if (m_gate.hold && !hold) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_waitingSince)
+            m_waitingSince = now;
+        // A stopped writer must not keep the widget from ever reading again.
+        if (now - *m_waitingSince < m_gate.longestWait) {
+            if (m_retry == 0)
+                m_retry = g_timeout_add_full(G_PRIORITY_DEFAULT,
+                                             static_cast<guint>(writerRetryInterval.count()),
+                                             &TimelineFollower::retryRequest, this, nullptr);
+            return;
+        }
+    }
+    m_waitingSince.reset();
     cancelCheck();
     m_reloadDate.reset();
     auto timeline = tavrin::requestTimeline(m_provider, m_context);
@@ -61,6 +82,14 @@ void TimelineFollower::reloadTimelines(std::string_view ofKind)
     // signals costs one reload, not one each.
     m_pendingReload =
         g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &TimelineFollower::reloadNow, this, nullptr);
+}
+
+int TimelineFollower::retryRequest(void* data)
+{
+    auto* self = static_cast<TimelineFollower*>(data);
+    self->m_retry = 0;
+    self->requestTimeline();
+    return G_SOURCE_REMOVE;
 }
 
 int TimelineFollower::reloadNow(void* data)

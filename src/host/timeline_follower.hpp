@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ namespace tavrin::host {
 // the wall clock or a suspended machine delays a reload by a minute at most.
 std::chrono::milliseconds reloadCheckDelay(Date now, Date reloadDate);
 
+// `hold` gives what is held for one timeline request while what the provider
+// reads may be read, or null while a writer changes it; the request then
+// waits, showing what it showed, for at most `longestWait`.
+struct TimelineReadGate {
+    std::function<std::shared_ptr<void>()> hold;
+    std::chrono::milliseconds longestWait{5000};
+};
+
 // The host's side of the timeline, on the main context: asks the provider for
 // a timeline at start, shows its one entry, asks again when the policy's date
 // has come (never for `never`) and whenever a reload of its kind is requested.
@@ -25,9 +34,11 @@ public:
     using Provider = TimelineProvider<TavrinWidgetEntry>;
     using EntryHandler = std::function<void(const TavrinWidgetEntry&)>;
     using CurrentDate = std::function<Date()>;
+    using ReadGate = TimelineReadGate;
 
     TimelineFollower(const Provider& provider, TimelineProviderContext context, std::string kind,
-                     EntryHandler show, CurrentDate currentDate = tavrin::currentDate);
+                     EntryHandler show, CurrentDate currentDate = tavrin::currentDate,
+                     ReadGate gate = {});
     ~TimelineFollower();
     TimelineFollower(const TimelineFollower&) = delete;
     TimelineFollower& operator=(const TimelineFollower&) = delete;
@@ -45,6 +56,7 @@ private:
     void cancelCheck();
     static int checkDue(void* data);
     static int reloadNow(void* data);
+    static int retryRequest(void* data);
 
     const Provider& m_provider;
     TimelineProviderContext m_context;
@@ -54,6 +66,9 @@ private:
     std::optional<Date> m_reloadDate;
     unsigned m_timer = 0;
     unsigned m_pendingReload = 0;
+    ReadGate m_gate;
+    std::optional<std::chrono::steady_clock::time_point> m_waitingSince;
+    unsigned m_retry = 0;
 };
 
 } // namespace tavrin::host

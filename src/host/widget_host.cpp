@@ -3,6 +3,7 @@
 #include "core/foundation/lossless_text.hpp"
 #include "core/intent/intent_runner.hpp"
 #include "core/storage/app_group.hpp"
+#include "core/storage/container_lock.hpp"
 #include "core/storage/queue_location.hpp"
 #include "core/widgetkit/widget_center.hpp"
 #include "core/widgetkit/widget_family_names.hpp"
@@ -187,9 +188,20 @@ private:
         TimelineProviderContext context;
         context.family = m_family;
         context.displaySize = {m_size.width, m_size.height};
+        // A main application that syncs holds the container's lock while the
+        // new snapshot stands beside the presses it includes; reading then
+        // would show those presses applied twice.
+        auto readGate = [fileManager = m_options.fileManager]() -> std::shared_ptr<void> {
+            auto lock = ContainerLock::take(fileManager, ContainerLock::Mode::shared,
+                                            std::chrono::milliseconds{0});
+            if (lock.busy())
+                return nullptr;
+            return std::make_shared<ContainerLock>(std::move(lock));
+        };
         m_follower = std::make_unique<TimelineFollower>(
             m_configuration.provider(), context, m_configuration.kind(),
-            [this](const TavrinWidgetEntry& entry) { show(entry); });
+            [this](const TavrinWidgetEntry& entry) { show(entry); }, tavrin::currentDate,
+            TimelineFollower::ReadGate{std::move(readGate)});
     }
 
     void show(const TavrinWidgetEntry& entry)

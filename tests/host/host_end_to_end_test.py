@@ -6,6 +6,7 @@ screenshots, the container and the bus.
 Run one scenario: host_end_to_end_test.py BUNDLE_DIR SCENARIO. Exits 77 (a
 skip) only when Xvfb is not installed."""
 
+import fcntl
 import json
 import os
 import shutil
@@ -609,6 +610,42 @@ def without_a_session_bus_none_is_started(session, source):
     check(said == 1, f"the missing bus was said {said} times: {session._log(process)}")
 
 
+def a_sync_never_shows_a_press_twice_or_undone(session, source):
+    """A main application holds the container's lock from replacing the
+    snapshot to removing the press it applied, for over a second, while the
+    widget watches and is asked to reload: every picture shows the press once."""
+    snapshot = example_snapshot(source)
+    session.write_snapshot(snapshot)
+    host = session.start_host("medium")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    session.run("press", "--container", session.container, "--habit", first_check_id(source), "--day",
+                str(snapshot["day"]))
+    pressed = session.rendered("medium")
+    host.wait_to_show(pressed, "the parked press")
+    press = json.loads(session.run("pending", "--container", session.container, "--json").stdout)[0]["id"]
+    applied = json.loads(session.run("timeline", "--container", session.container).stdout)["snapshot"]
+    applied["validUntil"] = snapshot["validUntil"]
+
+    container = os.open(session.container, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        fcntl.flock(container, fcntl.LOCK_EX)
+        session.write_snapshot(applied)
+        held_until = time.monotonic() + 1.5
+        pictures = 0
+        while time.monotonic() < held_until:
+            session.run("reload")
+            check(host.shows(pressed), "while the application synced, the press was shown twice or undone")
+            pictures += 1
+        session.run("pending", "--container", session.container, "--remove", press)
+    finally:
+        fcntl.flock(container, fcntl.LOCK_UN)
+        os.close(container)
+    session.run("reload")
+    time.sleep(SETTLE)
+    check(host.shows(pressed) and host.shows(session.rendered("medium")), "the synced snapshot")
+    print(f"{pictures} pictures while the sync held the container, each with the press once")
+
+
 def press_from_another_process_reloads_every_host(session, source):
     snapshot = example_snapshot(source)
     session.write_snapshot(snapshot)
@@ -1010,6 +1047,7 @@ SCENARIOS = {function.__name__: function for function in (
     watching_shows_a_replaced_snapshot_by_itself,
     timeline_asks_again_when_the_snapshot_expires,
     without_a_session_bus_none_is_started,
+    a_sync_never_shows_a_press_twice_or_undone,
     press_from_another_process_reloads_every_host,
     scaled_window_matches_a_render_at_that_scale,
     click_to_repaint_latency,

@@ -145,3 +145,31 @@ TEST(TimelineFollower, an_after_date_in_the_past_asks_again_at_once)
     runFor(50ms);
     EXPECT_EQ(host.provider.requests, 2);
 }
+
+TEST(TimelineFollower, a_request_waits_while_a_writer_holds_the_data_but_not_for_ever)
+{
+    ScriptedProvider provider;
+    int shown = 0;
+    bool writing = true;
+    auto hold = [&writing]() -> std::shared_ptr<void> {
+        return writing ? nullptr : std::make_shared<int>(0);
+    };
+    TimelineFollower follower{provider,       TimelineProviderContext{},
+                              "TavrinWidget", [&shown](const TavrinWidgetEntry&) { ++shown; },
+                              currentDate,    TimelineFollower::ReadGate{hold, 400ms}};
+    follower.requestTimeline();
+    runFor(150ms);
+    EXPECT_EQ(provider.requests, 0) << "read while the writer held the data";
+    writing = false;
+    runFor(150ms);
+    EXPECT_EQ(provider.requests, 1) << "never read once the writer was done";
+    EXPECT_EQ(shown, 1);
+
+    // A writer that stops while holding it is waited for only so long.
+    writing = true;
+    follower.reloadTimelines("TavrinWidget");
+    runFor(200ms);
+    EXPECT_EQ(provider.requests, 1);
+    runFor(400ms);
+    EXPECT_EQ(provider.requests, 2) << "a stuck writer froze the widget";
+}

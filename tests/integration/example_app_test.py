@@ -215,9 +215,9 @@ def a_press_parked_while_the_application_runs_is_applied_once(setting):
 
 
 def reloads_come_after_the_applied_presses_are_removed(setting):
-    """On a private session bus: `publish` reloads the widgets, and a sync that
-    applied presses reloads them only once the presses are gone, so no widget
-    reads the new snapshot with its presses still parked."""
+    """On a private session bus: every round's `sync` reloads the widgets once,
+    and only once the presses it applied are gone, so no widget reads the new
+    snapshot with its presses still parked."""
     from gi.repository import Gio, GLib
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     heard = []
@@ -245,7 +245,7 @@ def reloads_come_after_the_applied_presses_are_removed(setting):
     setting.write_store([check_habit])
     setting.run_app()
     wait_for(1)
-    check(heard[0] == (("TavrinWidget",), []), f"the publish reload: {heard[0]}")
+    check(heard[0] == (("TavrinWidget",), []), f"the first round's reload: {heard[0]}")
     # The press itself reloads too; then the sync's single reload finds the queue empty.
     setting.press(check_habit["id"])
     wait_for(2)

@@ -18,6 +18,8 @@ constexpr CommandListing listings[] = {
      Program::headless},
     {"pending", "List the parked presses, or remove applied ones (for the main application)",
      Program::headless},
+    {"sync", "Publish a snapshot and remove the presses it includes, as one step",
+     Program::headless},
     {"render", "Draw the widget to an image file", Program::drawing},
     {"inspect", "Print the laid-out view tree of the widget as JSON", Program::drawing},
     {"gallery", "Write the widget gallery's previews", Program::drawing},

@@ -43,26 +43,33 @@ int runPublish(const ParsedArguments& arguments)
     const auto fileManager = fileManagerFor(arguments);
     if (auto refused = refuseUntrustedContainer(publishCommand(), fileManager))
         return *refused;
-    const std::string& source = arguments.operands.front();
-    auto document = source == standardInputOperand ? readSnapshotDocument(STDIN_FILENO)
-                                                   : readSnapshotDocument(source);
+    auto document = readDocumentOperand(arguments.operands.front());
     Result<void, PublishFailure> published =
         document ? publishSnapshot(fileManager, *document) : failed(document.error());
-    if (!published) {
-        const PublishFailure& failure = published.error();
-        // A document the decoder refuses is told exactly as `check` tells it.
-        if (failure.kind == PublishFailure::Kind::notASnapshot)
-            fmt::print(stderr, "{}\n", failure.description);
-        else
-            reportError(publishCommand(), failure.description);
-        return exitStatusFor(failure.kind);
-    }
+    if (!published)
+        return reportPublishFailure(publishCommand(), published.error());
     if (!arguments.has(noReloadOption.name))
         WidgetCenter::shared().reloadTimelines(widgetKind);
     return exitSuccess;
 }
 
 } // namespace
+
+Result<std::string, PublishFailure> readDocumentOperand(std::string_view operand)
+{
+    return operand == standardInputOperand ? readSnapshotDocument(STDIN_FILENO)
+                                           : readSnapshotDocument(std::string(operand));
+}
+
+int reportPublishFailure(const Command& command, const PublishFailure& failure)
+{
+    // A document the decoder refuses is told exactly as `check` tells it.
+    if (failure.kind == PublishFailure::Kind::notASnapshot)
+        fmt::print(stderr, "{}\n", failure.description);
+    else
+        reportError(command, failure.description);
+    return exitStatusFor(failure.kind);
+}
 
 const Command& publishCommand()
 {
