@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 using tavrin::testing::exampleSnapshotPath;
+using tavrin::testing::noSessionBus;
 using tavrin::testing::ProcessResult;
 using tavrin::testing::runProcess;
 using tavrin::testing::TemporaryDirectory;
@@ -20,9 +21,6 @@ namespace {
 
 constexpr uid_t anotherUser = 65534;
 const std::string habit = "1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
-const std::vector<std::string> noSessionBus = {
-    "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus", "XDG_RUNTIME_DIR=/nonexistent"};
-
 ProcessResult widget(std::vector<std::string> arguments)
 {
     return runProcess(widgetProgram(), arguments, noSessionBus);

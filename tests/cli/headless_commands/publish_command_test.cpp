@@ -13,9 +13,6 @@ using namespace tavrin::testing;
 namespace {
 
 // No widget host can hear the reload: the commands must not depend on one.
-const std::vector<std::string> noSessionBus = {
-    "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus", "XDG_RUNTIME_DIR=/nonexistent"};
-
 class PublishFixture {
 public:
     ProcessResult publish(const std::string& source) const

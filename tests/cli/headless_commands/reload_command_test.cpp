@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+using tavrin::testing::noSessionBus;
 using tavrin::testing::runProcess;
 using tavrin::testing::widgetProgram;
 
 TEST(ReloadCommand, without_a_session_bus_no_host_is_listening_and_it_succeeds)
 {
-    const auto result = runProcess(
-        widgetProgram(), {"reload"},
-        {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus", "XDG_RUNTIME_DIR=/nonexistent"});
+    const auto result = runProcess(widgetProgram(), {"reload"}, noSessionBus);
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_TRUE(result.standardOutput.starts_with("no widget host is listening ("))
         << result.standardOutput;

@@ -21,9 +21,6 @@ namespace {
 const char* const habit = "5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C";
 const char* const applied = "AAAAAAAA-0000-4000-8000-000000000001";
 const char* const later = "BBBBBBBB-0000-4000-8000-000000000002";
-const std::vector<std::string> noSessionBus = {
-    "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus", "XDG_RUNTIME_DIR=/nonexistent"};
-
 class SyncFixture {
 public:
     SyncFixture()
