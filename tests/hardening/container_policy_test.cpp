@@ -20,7 +20,7 @@ using tavrin::testing::widgetProgram;
 namespace {
 
 constexpr uid_t anotherUser = 65534;
-const std::string habit = "1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
+const std::string pressedHabitId = "1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
 ProcessResult widget(std::vector<std::string> arguments)
 {
     return runProcess(widgetProgram(), arguments, noSessionBus);
@@ -115,7 +115,8 @@ TEST(ContainerPolicy, every_command_follows_the_users_own_links_and_refuses_the_
         const std::string container = layout.make(root.path()).string();
 
         auto published = widget({"publish", "--container", container, exampleSnapshotPath});
-        auto pressed = widget({"press", "--container", container, "--habit", habit, "--day", "1"});
+        auto pressed =
+            widget({"press", "--container", container, "--habit", pressedHabitId, "--day", "1"});
         auto timeline = widget({"timeline", "--container", container});
         if (!layout.trusted) {
             for (const auto* result : {&published, &pressed, &timeline}) {
@@ -156,7 +157,7 @@ TEST(ContainerPolicy, an_empty_container_path_is_a_usage_error_in_every_command)
 {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"publish", exampleSnapshotPath},
-          {"press", "--habit", habit, "--day", "1"},
+          {"press", "--habit", pressedHabitId, "--day", "1"},
           {"pending"},
           {"timeline"},
           {"check"},

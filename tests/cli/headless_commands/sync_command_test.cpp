@@ -18,7 +18,7 @@ using namespace tavrin::testing;
 
 namespace {
 
-const char* const habit = "5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C";
+const char* const syncedHabit = "5B1E3A4C-0D2F-4E6A-9B8C-7D6E5F4A3B2C";
 const char* const applied = "AAAAAAAA-0000-4000-8000-000000000001";
 const char* const later = "BBBBBBBB-0000-4000-8000-000000000002";
 class SyncFixture {
@@ -28,7 +28,7 @@ public:
         for (const char* id : {applied, later})
             m_container.write(
                 std::string("pending-actions/") + id + ".json",
-                *encodePendingWidgetAction({*UUID::parse(id), *UUID::parse(habit), 1,
+                *encodePendingWidgetAction({*UUID::parse(id), *UUID::parse(syncedHabit), 1,
                                             PendingWidgetAction::Kind::primary,
                                             *parseInternetDate("2025-03-01T08:15:02Z")}));
     }
