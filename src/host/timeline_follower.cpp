@@ -1,8 +1,12 @@
 #include "host/timeline_follower.hpp"
 
+#include "core/foundation/lossless_text.hpp"
+
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 
 namespace tavrin::host {
 
@@ -63,7 +67,16 @@ void TimelineFollower::requestTimeline()
     m_waitingSince.reset();
     cancelCheck();
     m_reloadDate.reset();
-    auto timeline = tavrin::requestTimeline(m_provider, m_context);
+    std::optional<Timeline<TavrinWidgetEntry>> timeline;
+    try {
+        timeline = tavrin::requestTimeline(m_provider, m_context);
+    } catch (const std::exception& failure) {
+        // Whatever a read met, the widget stays up with what it showed; the
+        // next reload tries again.
+        std::fprintf(stderr, "tavrin-widget host: cannot read the widget's timeline: %s\n",
+                     withControlsEscaped(failure.what()).c_str());
+        return;
+    }
     // A provider that never answered leaves the last entry on screen and
     // nothing scheduled, as for a `never` policy.
     if (!timeline)

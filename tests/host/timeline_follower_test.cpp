@@ -173,3 +173,31 @@ TEST(TimelineFollower, a_request_waits_while_a_writer_holds_the_data_but_not_for
     runFor(400ms);
     EXPECT_EQ(provider.requests, 2) << "a stuck writer froze the widget";
 }
+
+TEST(TimelineFollower, a_read_that_throws_leaves_the_widget_up_with_one_line)
+{
+    class ThrowingProvider final : public TimelineProvider<TavrinWidgetEntry> {
+    public:
+        TavrinWidgetEntry placeholder(const TimelineProviderContext&) const override
+        {
+            return {currentDate(), TavrinWidgetState::waitingForApp()};
+        }
+        void getSnapshot(const TimelineProviderContext& context,
+                         const SnapshotCompletion& completion) const override
+        {
+            completion(placeholder(context));
+        }
+        void getTimeline(const TimelineProviderContext&, const TimelineCompletion&) const override
+        {
+            throw std::bad_alloc();
+        }
+    } provider;
+    int shown = 0;
+    TimelineFollower follower{provider, TimelineProviderContext{}, "TavrinWidget",
+                              [&shown](const TavrinWidgetEntry&) { ++shown; }};
+    ::testing::internal::CaptureStderr();
+    follower.requestTimeline();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(said, "tavrin-widget host: cannot read the widget's timeline: std::bad_alloc\n");
+}
