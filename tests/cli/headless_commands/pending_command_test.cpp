@@ -130,6 +130,25 @@ TEST(PendingCommand, one_press_in_two_files_is_listed_twice_and_removed_once)
     EXPECT_FALSE(fixture.parked("copy (1).json"));
 }
 
+TEST(PendingCommand, a_press_that_cannot_be_removed_is_named_and_a_system_failure)
+{
+    PendingFixture fixture;
+    fixture.park("stuck.json", pressFile(first, "2025-03-01T08:15:02Z"));
+    fixture.park("free.json", pressFile(second, "2025-03-01T08:15:02Z"));
+    // An immutable file cannot be unlinked, not even by root.
+    const auto stuck = (fixture.container() / "pending-actions/stuck.json").string();
+    if (runProcess("/usr/bin/chattr", {"+i", stuck}).exitStatus != 0)
+        GTEST_SKIP() << "this file system keeps no immutable flag";
+    auto result = fixture.pending({"--remove", first, second});
+    (void)runProcess("/usr/bin/chattr", {"-i", stuck});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_NE(result.standardError.find("tavrin-widget pending: cannot remove stuck.json: "),
+              std::string::npos)
+        << result.standardError;
+    EXPECT_TRUE(fixture.parked("stuck.json"));
+    EXPECT_FALSE(fixture.parked("free.json"));
+}
+
 TEST(PendingCommand, no_container_or_no_queue_is_an_empty_list)
 {
     PendingFixture fixture;
