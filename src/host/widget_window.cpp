@@ -1,5 +1,6 @@
 #include "host/widget_window.hpp"
 
+#include "core/palette/palette.hpp"
 #include "host/focus_ring.hpp"
 #include "host/readable_texts.hpp"
 #include "toolkit/hit_testing/hit_test.hpp"
@@ -109,8 +110,15 @@ struct WidgetWindow::Widgets {
             image.pixels.data(), CAIRO_FORMAT_ARGB32, image.width, image.height, image.stride);
         cairo_surface_set_device_scale(picture, monitorScale, monitorScale);
 
+        // Without a compositor the window has no alpha, and the soft pixels of
+        // the rounded edge would be blended with black; there the widget's own
+        // background stands under the drawing, and the window's one-bit shape
+        // cuts the corners.
+        const bool composited = gdk_screen_is_composited(gtk_widget_get_screen(area));
+        if (!composited)
+            paintOpaqueBackground(context, self->appearance);
         cairo_save(context);
-        cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+        cairo_set_operator(context, composited ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
         cairo_save(context);
         cairo_scale(context, self->zoom, self->zoom);
         const ui::RoundedRectangle outline(widgetCornerRadius, ui::RoundedCornerStyle::continuous);
@@ -127,6 +135,19 @@ struct WidgetWindow::Widgets {
                 drawFocusRing(context, *frame, self->zoom);
         self->paintMicroseconds = g_get_monotonic_time() - started;
         return TRUE;
+    }
+
+    static void paintOpaqueBackground(cairo_t* context, Appearance appearance)
+    {
+        constexpr double channelScale = 255.0;
+        const std::uint32_t rgb = Palette::background().resolved(appearance);
+        cairo_save(context);
+        cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(context, double((rgb >> 16) & 0xFF) / channelScale,
+                             double((rgb >> 8) & 0xFF) / channelScale,
+                             double(rgb & 0xFF) / channelScale);
+        cairo_paint(context);
+        cairo_restore(context);
     }
 
     // Nothing of the window's own shows where the drawing leaves it clear.

@@ -86,6 +86,18 @@ def _unfilter(data, width, height, channels):
 
 def read_png(path):
     """8-bit RGB or RGBA, not interlaced: what libspng and ImageMagick's PNG24/32 write."""
+    width, height, channels, rows = read_png_channels(path)
+    if channels == 4:
+        # Over black; the comparisons leave the soft rounded corners out.
+        rows = [bytearray(b for x in range(width)
+                          for b in (row[4 * x] * row[4 * x + 3] // 255, row[4 * x + 1] * row[4 * x + 3] // 255,
+                                    row[4 * x + 2] * row[4 * x + 3] // 255))
+                for row in rows]
+    return Picture(width, height, rows)
+
+
+def read_png_channels(path):
+    """The PNG's width, height, channels (3 or 4) and unfiltered rows."""
     with open(path, "rb") as file:
         data = file.read()
     check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG")
@@ -101,14 +113,7 @@ def read_png(path):
     width, height, depth, colour, _, _, interlace = header
     check(depth == 8 and colour in (2, 6) and interlace == 0, f"{path}: unexpected PNG form {header}")
     channels = 3 if colour == 2 else 4
-    rows = _unfilter(zlib.decompress(idat), width, height, channels)
-    if channels == 4:
-        # Over black, as the window's corners are without a compositor.
-        rows = [bytearray(b for x in range(width)
-                          for b in (row[4 * x] * row[4 * x + 3] // 255, row[4 * x + 1] * row[4 * x + 3] // 255,
-                                    row[4 * x + 2] * row[4 * x + 3] // 255))
-                for row in rows]
-    return Picture(width, height, rows)
+    return width, height, channels, _unfilter(zlib.decompress(idat), width, height, channels)
 
 
 CORNER = 24  # a little more than the window's corner radius, in points
@@ -232,6 +237,12 @@ class Session:
 
     def tool(self, *arguments):
         return subprocess.run(list(arguments), env=self.environment, capture_output=True, text=True, timeout=60)
+
+    def tool_output(self, *arguments):
+        """What a tool prints, as bytes."""
+        result = subprocess.run(list(arguments), env=self.environment, capture_output=True, timeout=60)
+        check(result.returncode == 0, f"{arguments[0]} failed: {result.stderr.decode(errors='replace')}")
+        return result.stdout
 
     # --- the container ---
 
@@ -646,6 +657,22 @@ def a_sync_never_shows_a_press_twice_or_undone(session, source):
     print(f"{pictures} pictures while the sync held the container, each with the press once")
 
 
+def another_users_container_shows_the_waiting_message(session, source):
+    if os.geteuid() != 0:
+        print("skipped: handing the container to another user needs root")
+        return
+    session.write_snapshot(example_snapshot(source))
+    os.chown(session.container, 65534, 65534)
+    empty = os.path.join(session.work, "empty-container")
+    os.makedirs(empty)
+    path = os.path.join(session.work, "waiting.png")
+    session.run("render", "--family", "medium", "--appearance", "light", "--container", empty, "--out", path)
+    host = session.start_host("medium")
+    host.wait_to_show(read_png(path), "the waiting message, not another user's snapshot")
+    said = session._log(host.process).count("a directory of another user")
+    check(said == 1, f"the refusal was said {said} times: {session._log(host.process)}")
+
+
 def press_from_another_process_reloads_every_host(session, source):
     snapshot = example_snapshot(source)
     session.write_snapshot(snapshot)
@@ -874,6 +901,45 @@ def desktop_window_is_below_sticky_shaped_and_placed(session, source):
         check(result.returncode == 2 and "--position" in result.stderr, f"--position {text}: {result.returncode} {result.stderr}")
 
 
+def corners_take_the_widget_background_without_a_compositor(session, source):
+    """Without a compositor the window has no alpha: every pixel inside its
+    one-bit shape must be the widget's own, and the rounded edge's pixels its
+    background, not a blend with black."""
+    session.write_snapshot(example_snapshot(source))
+    left, top = 100, 50
+    host = session.start_host("medium", "--position", f"{left},{top}")
+    expected = session.rendered("medium")
+    host.wait_to_show(expected, "the snapshot")
+    width, height = expected.width, expected.height
+    background = bytes(expected.rows[height // 2][0:3])  # the left edge's middle
+    shots = {}
+    for desktop in ("white", "black"):
+        check(session.tool("xsetroot", "-solid", desktop).returncode == 0, "xsetroot failed")
+        time.sleep(SETTLE)
+        shots[desktop] = session.tool_output("import", "-window", "root", "-crop",
+                                             f"{width}x{height}+{left}+{top}", "-depth", "8", "rgb:-")
+        check(len(shots[desktop]) == width * height * 3, f"the root window's picture has {len(shots[desktop])} bytes")
+
+    def pixel(desktop, x, y):
+        return shots[desktop][3 * (y * width + x):3 * (y * width + x) + 3]
+
+    def inside(x, y):
+        # The desktop shows only outside the shape.
+        return 0 <= x < width and 0 <= y < height and pixel("white", x, y) == pixel("black", x, y)
+
+    corner = CORNER
+    boxes = [(x, y) for y in list(range(corner)) + list(range(height - corner, height))
+             for x in list(range(corner)) + list(range(width - corner, width))]
+    outside = [(x, y) for x, y in boxes if not inside(x, y)]
+    check(outside, "the corners show no desktop: the window is not shaped")
+    edge = [(x, y) for x, y in boxes if inside(x, y)
+            and any(not inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))]
+    foreign = [(x, y, tuple(pixel("white", x, y))) for x, y in edge
+               if max(abs(p - q) for p, q in zip(pixel("white", x, y), background)) > 8]
+    check(not foreign, f"{len(foreign)} of the {len(edge)} pixels on the rounded edge are not the widget's "
+                       f"background {tuple(background)}, e.g. {foreign[:4]}")
+
+
 def point_outside_controls(session, family="medium"):
     layout = session.inspected(family)
     frames = [button["frame"] for button in buttons(layout["root"])]
@@ -1048,12 +1114,14 @@ SCENARIOS = {function.__name__: function for function in (
     timeline_asks_again_when_the_snapshot_expires,
     without_a_session_bus_none_is_started,
     a_sync_never_shows_a_press_twice_or_undone,
+    another_users_container_shows_the_waiting_message,
     press_from_another_process_reloads_every_host,
     scaled_window_matches_a_render_at_that_scale,
     click_to_repaint_latency,
     controls_are_announced_as_buttons_with_their_labels,
     auto_appearance_follows_the_desktop_preference_live,
     desktop_window_is_below_sticky_shaped_and_placed,
+    corners_take_the_widget_background_without_a_compositor,
     under_openbox_it_stays_below_moves_and_keeps_its_place,
     menu_opens_the_application_changes_size_and_closes,
     menu_texts_follow_the_language,
