@@ -75,7 +75,8 @@ Result<std::size_t> countHosts(sd_bus* bus, const ReloadSignalAddress& address)
         return failed(busError("Could not list the bus names", result));
     const MessagePointer callOwner(call);
 
-    sd_bus_error failure = SD_BUS_ERROR_NULL;
+    // SD_BUS_ERROR_NULL, which is a C compound literal.
+    sd_bus_error failure{};
     sd_bus_message* reply = nullptr;
     result = library.sd_bus_call(bus, call, busTimeoutMicroseconds, &failure, &reply);
     library.sd_bus_error_free(&failure);

@@ -260,8 +260,8 @@ private:
         object["type"] = "button";
         object["buttonStyle"] = button.style == ButtonStyleKind::plain ? "plain" : "automatic";
         json action = {{"intent", button.action.intentName}};
-        for (const auto& [name, value] : button.action.parameters)
-            std::visit([&](const auto& parameter) { action[name] = parameter; }, value);
+        for (const auto& parameter : button.action.parameters)
+            std::visit([&](const auto& held) { action[parameter.first] = held; }, parameter.second);
         object["action"] = std::move(action);
     }
 
