@@ -14,9 +14,9 @@ using tavrin::testing::TemporaryDirectory;
 
 namespace {
 
-const UUID first = *UUID::parse("AAAAAAAA-0000-4000-8000-000000000001");
-const UUID second = *UUID::parse("BBBBBBBB-0000-4000-8000-000000000002");
-const UUID third = *UUID::parse("CCCCCCCC-0000-4000-8000-000000000003");
+const UUID firstID = *UUID::parse("AAAAAAAA-0000-4000-8000-000000000001");
+const UUID secondID = *UUID::parse("BBBBBBBB-0000-4000-8000-000000000002");
+const UUID thirdID = *UUID::parse("CCCCCCCC-0000-4000-8000-000000000003");
 
 std::string pressFile(const UUID& id)
 {
@@ -44,47 +44,47 @@ protected:
 
 TEST_F(PendingActionRemovalTest, removes_the_files_whose_content_has_the_id_whatever_their_names)
 {
-    writeQueueFile("renamed.json", pressFile(first));
-    writeQueueFile("copy-of-first.json", pressFile(first));
-    writeQueueFile(second.uuidString() + ".json", pressFile(second));
-    writeQueueFile(third.uuidString() + ".json", pressFile(third));
+    writeQueueFile("renamed.json", pressFile(firstID));
+    writeQueueFile("copy-of-first.json", pressFile(firstID));
+    writeQueueFile(secondID.uuidString() + ".json", pressFile(secondID));
+    writeQueueFile(thirdID.uuidString() + ".json", pressFile(thirdID));
     // Named after an id but not decoding to it, or being written: never removed.
-    writeQueueFile(first.uuidString() + ".json", "{}");
-    writeQueueFile("." + second.uuidString() + ".json.0.tmp", pressFile(second));
-    writeQueueFile("first.JSON", pressFile(first));
+    writeQueueFile(firstID.uuidString() + ".json", "{}");
+    writeQueueFile("." + secondID.uuidString() + ".json.0.tmp", pressFile(secondID));
+    writeQueueFile("first.JSON", pressFile(firstID));
 
     // Asked in lower case, as a UUID may be.
-    auto outcome = remove({*UUID::parse("aaaaaaaa-0000-4000-8000-000000000001"), second});
+    auto outcome = remove({*UUID::parse("aaaaaaaa-0000-4000-8000-000000000001"), secondID});
     ASSERT_TRUE(outcome);
     auto& removal = *outcome;
     std::sort(removal.removedFiles.begin(), removal.removedFiles.end());
     EXPECT_EQ(removal.removedFiles,
-              (std::vector<std::string>{second.uuidString() + ".json", "copy-of-first.json",
+              (std::vector<std::string>{secondID.uuidString() + ".json", "copy-of-first.json",
                                         "renamed.json"}));
     EXPECT_TRUE(removal.unmatchedIDs.empty());
     EXPECT_TRUE(removal.failedFiles.empty());
     EXPECT_EQ(namesIn(queue()),
-              (std::vector<std::string>{"." + second.uuidString() + ".json.0.tmp",
-                                        first.uuidString() + ".json", third.uuidString() + ".json",
-                                        "first.JSON"}));
+              (std::vector<std::string>{"." + secondID.uuidString() + ".json.0.tmp",
+                                        firstID.uuidString() + ".json",
+                                        thirdID.uuidString() + ".json", "first.JSON"}));
 }
 
 TEST_F(PendingActionRemovalTest, ids_without_a_file_are_reported_and_the_others_still_removed)
 {
-    writeQueueFile("a.json", pressFile(first));
-    auto outcome = remove({second, first, second});
+    writeQueueFile("a.json", pressFile(firstID));
+    auto outcome = remove({secondID, firstID, secondID});
     auto& removal = outcome.value();
     EXPECT_EQ(removal.removedFiles, std::vector<std::string>{"a.json"});
-    EXPECT_EQ(removal.unmatchedIDs, std::vector<UUID>{second});
+    EXPECT_EQ(removal.unmatchedIDs, std::vector<UUID>{secondID});
     EXPECT_TRUE(namesIn(queue()).empty());
 }
 
 TEST_F(PendingActionRemovalTest, no_container_or_no_queue_leaves_every_id_unmatched)
 {
-    auto outcome = remove({first});
-    EXPECT_EQ(outcome.value().unmatchedIDs, std::vector<UUID>{first});
-    outcome = removePendingActions(FileManager::withContainer(container / "absent"), {{second}});
-    EXPECT_EQ(outcome.value().unmatchedIDs, std::vector<UUID>{second});
+    auto outcome = remove({firstID});
+    EXPECT_EQ(outcome.value().unmatchedIDs, std::vector<UUID>{firstID});
+    outcome = removePendingActions(FileManager::withContainer(container / "absent"), {{secondID}});
+    EXPECT_EQ(outcome.value().unmatchedIDs, std::vector<UUID>{secondID});
     EXPECT_TRUE(checkQueueDirectory(FileManager::withContainer(container.path())));
     EXPECT_TRUE(checkQueueDirectory(FileManager::withContainer(container / "absent")));
 }
@@ -93,7 +93,7 @@ TEST_F(PendingActionRemovalTest,
        a_queue_or_container_that_is_no_directory_is_a_failure_not_an_empty_queue)
 {
     container.write("pending-actions", "a plain file");
-    auto outcome = remove({first});
+    auto outcome = remove({firstID});
     ASSERT_FALSE(outcome);
     EXPECT_NE(outcome.error().description.find("Not a directory"), std::string::npos);
     auto readable = checkQueueDirectory(FileManager::withContainer(container.path()));
@@ -102,19 +102,19 @@ TEST_F(PendingActionRemovalTest,
 
     auto plainContainer = FileManager::withContainer(container / "pending-actions");
     EXPECT_FALSE(checkQueueDirectory(plainContainer));
-    EXPECT_FALSE(removePendingActions(plainContainer, {{first}}));
+    EXPECT_FALSE(removePendingActions(plainContainer, {{firstID}}));
 }
 
 TEST_F(PendingActionRemovalTest, follows_the_users_own_queue_link_but_never_a_link_in_the_queue)
 {
     TemporaryDirectory elsewhere;
-    elsewhere.write("pending-actions/a.json", pressFile(first));
-    auto outsidePress = elsewhere.write("b.json", pressFile(second));
+    elsewhere.write("pending-actions/a.json", pressFile(firstID));
+    auto outsidePress = elsewhere.write("b.json", pressFile(secondID));
 
     // The user's own link to the user's own directory is the queue, as the
     // reader and the writer take it: what was parked there can be removed.
     std::filesystem::create_symlink(elsewhere / "pending-actions", queue());
-    auto outcome = remove({first});
+    auto outcome = remove({firstID});
     ASSERT_TRUE(outcome) << outcome.error().description;
     EXPECT_TRUE(namesIn(elsewhere / "pending-actions").empty());
 
@@ -122,21 +122,21 @@ TEST_F(PendingActionRemovalTest, follows_the_users_own_queue_link_but_never_a_li
     std::filesystem::remove(queue());
     std::filesystem::create_directory(queue());
     std::filesystem::create_symlink(outsidePress, queue() / "b.json");
-    outcome = remove({second});
+    outcome = remove({secondID});
     EXPECT_EQ(outcome.value().removedFiles, std::vector<std::string>{"b.json"});
-    EXPECT_EQ(readRegularFile(outsidePress), pressFile(second));
+    EXPECT_EQ(readRegularFile(outsidePress), pressFile(secondID));
 }
 
 TEST_F(PendingActionRemovalTest, entries_that_are_no_regular_files_are_passed_over_without_blocking)
 {
-    std::filesystem::create_directories(queue() / (first.uuidString() + ".json"));
-    ASSERT_EQ(::mkfifo((queue() / (second.uuidString() + ".json")).c_str(), 0600), 0);
-    writeQueueFile("real.json", pressFile(second));
+    std::filesystem::create_directories(queue() / (firstID.uuidString() + ".json"));
+    ASSERT_EQ(::mkfifo((queue() / (secondID.uuidString() + ".json")).c_str(), 0600), 0);
+    writeQueueFile("real.json", pressFile(secondID));
 
-    auto outcome = remove({first, second});
+    auto outcome = remove({firstID, secondID});
     auto& removal = outcome.value();
     EXPECT_EQ(removal.removedFiles, std::vector<std::string>{"real.json"});
-    EXPECT_EQ(removal.unmatchedIDs, std::vector<UUID>{first});
-    EXPECT_EQ(namesIn(queue()), (std::vector<std::string>{first.uuidString() + ".json",
-                                                          second.uuidString() + ".json"}));
+    EXPECT_EQ(removal.unmatchedIDs, std::vector<UUID>{firstID});
+    EXPECT_EQ(namesIn(queue()), (std::vector<std::string>{firstID.uuidString() + ".json",
+                                                          secondID.uuidString() + ".json"}));
 }

@@ -8,6 +8,9 @@ using namespace tavrin;
 
 namespace {
 
+using Kind = WidgetHabit::Kind;
+using State = WidgetHabit::State;
+
 WidgetStrings::Localization english()
 {
     return WidgetStrings::Localization::resolve(Bundle{TAVRIN_BUNDLE_DIR}, LocaleEnvironment{});
@@ -19,8 +22,6 @@ TEST(SampleSnapshot, holds_the_fixed_day_with_four_habits)
 {
     WidgetSnapshot sample = sampleSnapshot(english());
 
-    using Kind = WidgetHabit::Kind;
-    using State = WidgetHabit::State;
     const std::vector<std::string> lastSeven = {"done", "done", "missed", "done",
                                                 "done", "done", "open"};
     auto expectedHabit = [&](std::size_t index, std::string name, std::string icon,
