@@ -4,7 +4,6 @@
 
 #include <glib.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -12,36 +11,24 @@ namespace tavrin::host {
 
 namespace {
 
-constexpr std::chrono::milliseconds longestSleep{60'000};
 // How often a request that waits for a writer looks again.
 constexpr std::chrono::milliseconds writerRetryInterval{50};
 
 } // namespace
 
-std::chrono::milliseconds reloadCheckDelay(Date now, Date reloadDate)
-{
-    if (reloadDate <= now)
-        return std::chrono::milliseconds{0};
-    // Rounded up, so that the check never comes a moment before the date.
-    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(reloadDate - now);
-    return std::min(remaining, longestSleep);
-}
-
 TimelineFollower::TimelineFollower(const Provider& provider, TimelineProviderContext context,
-                                   std::string kind, EntryHandler show, CurrentDate currentDate,
-                                   ReadGate gate)
+                                   std::string kind, EntryHandler show, ReadGate gate)
     : m_provider(provider)
     , m_context(context)
     , m_kind(std::move(kind))
     , m_show(std::move(show))
-    , m_currentDate(std::move(currentDate))
+    , m_alarm([this] { requestTimeline(); })
     , m_gate(std::move(gate))
 {
 }
 
 TimelineFollower::~TimelineFollower()
 {
-    cancelCheck();
     if (m_pendingReload != 0)
         g_source_remove(m_pendingReload);
     if (m_retry != 0)
@@ -65,7 +52,7 @@ void TimelineFollower::requestTimeline()
         }
     }
     m_waitingSince.reset();
-    cancelCheck();
+    m_alarm.cancel();
     m_reloadDate.reset();
     std::optional<Timeline<TavrinWidgetEntry>> timeline;
     try {
@@ -84,7 +71,8 @@ void TimelineFollower::requestTimeline()
     if (!timeline->entries.empty())
         m_show(timeline->entries.front());
     m_reloadDate = timeline->policy.reloadDate();
-    scheduleCheck();
+    if (m_reloadDate)
+        m_alarm.set(*m_reloadDate);
 }
 
 void TimelineFollower::reloadTimelines(std::string_view ofKind)
@@ -110,33 +98,6 @@ int TimelineFollower::reloadNow(void* data)
     auto* self = static_cast<TimelineFollower*>(data);
     self->m_pendingReload = 0;
     self->requestTimeline();
-    return G_SOURCE_REMOVE;
-}
-
-void TimelineFollower::scheduleCheck()
-{
-    if (!m_reloadDate)
-        return;
-    const auto delay = reloadCheckDelay(m_currentDate(), *m_reloadDate);
-    m_timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
-                                 &TimelineFollower::checkDue, this, nullptr);
-}
-
-void TimelineFollower::cancelCheck()
-{
-    if (m_timer != 0)
-        g_source_remove(m_timer);
-    m_timer = 0;
-}
-
-int TimelineFollower::checkDue(void* data)
-{
-    auto* self = static_cast<TimelineFollower*>(data);
-    self->m_timer = 0;
-    if (self->m_reloadDate && self->m_currentDate() >= *self->m_reloadDate)
-        self->requestTimeline();
-    else
-        self->scheduleCheck();
     return G_SOURCE_REMOVE;
 }
 

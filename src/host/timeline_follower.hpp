@@ -3,6 +3,7 @@
 #include "core/foundation/date.hpp"
 #include "core/model/tavrin_widget_entry.hpp"
 #include "core/widgetkit/timeline_provider.hpp"
+#include "host/wall_clock_alarm.hpp"
 
 #include <chrono>
 #include <functional>
@@ -12,11 +13,6 @@
 #include <string_view>
 
 namespace tavrin::host {
-
-// How long to sleep before looking at the clock again for a reload due at
-// `reloadDate`: never past it, and never more than a minute, so that a jump of
-// the wall clock or a suspended machine delays a reload by a minute at most.
-std::chrono::milliseconds reloadCheckDelay(Date now, Date reloadDate);
 
 // `hold` gives what is held for one timeline request while what the provider
 // reads may be read, or null while a writer changes it; the request then
@@ -33,12 +29,10 @@ class TimelineFollower {
 public:
     using Provider = TimelineProvider<TavrinWidgetEntry>;
     using EntryHandler = std::function<void(const TavrinWidgetEntry&)>;
-    using CurrentDate = std::function<Date()>;
     using ReadGate = TimelineReadGate;
 
     TimelineFollower(const Provider& provider, TimelineProviderContext context, std::string kind,
-                     EntryHandler show, CurrentDate currentDate = tavrin::currentDate,
-                     ReadGate gate = {});
+                     EntryHandler show, ReadGate gate = {});
     ~TimelineFollower();
     TimelineFollower(const TimelineFollower&) = delete;
     TimelineFollower& operator=(const TimelineFollower&) = delete;
@@ -52,9 +46,6 @@ public:
     const std::optional<Date>& scheduledReload() const { return m_reloadDate; }
 
 private:
-    void scheduleCheck();
-    void cancelCheck();
-    static int checkDue(void* data);
     static int reloadNow(void* data);
     static int retryRequest(void* data);
 
@@ -62,9 +53,8 @@ private:
     TimelineProviderContext m_context;
     std::string m_kind;
     EntryHandler m_show;
-    CurrentDate m_currentDate;
     std::optional<Date> m_reloadDate;
-    unsigned m_timer = 0;
+    WallClockAlarm m_alarm;
     unsigned m_pendingReload = 0;
     ReadGate m_gate;
     std::optional<std::chrono::steady_clock::time_point> m_waitingSince;

@@ -200,7 +200,7 @@ private:
         };
         m_follower = std::make_unique<TimelineFollower>(
             m_configuration.provider(), context, m_configuration.kind(),
-            [this](const TavrinWidgetEntry& entry) { show(entry); }, tavrin::currentDate,
+            [this](const TavrinWidgetEntry& entry) { show(entry); },
             TimelineFollower::ReadGate{std::move(readGate)});
     }
 

@@ -55,25 +55,6 @@ struct Follower {
 
 } // namespace
 
-TEST(TimelineFollower, check_delay_never_passes_the_date_and_is_at_most_a_minute)
-{
-    const Date now = *parseInternetDate("2030-05-01T10:00:00Z");
-    const struct {
-        Date reloadDate;
-        std::chrono::milliseconds delay;
-    } cases[] = {
-        {now - 1s, 0ms},
-        {now, 0ms},
-        {now + std::chrono::microseconds{1500}, 2ms},
-        {now + 30s, 30'000ms},
-        {now + 60s, 60'000ms},
-        {now + 3h, 60'000ms},
-        {distantFuture(), 60'000ms},
-    };
-    for (const auto& [reloadDate, delay] : cases)
-        EXPECT_EQ(reloadCheckDelay(now, reloadDate), delay) << formatInternetDate(reloadDate);
-}
-
 TEST(TimelineFollower, asks_again_by_itself_when_the_after_date_comes)
 {
     Follower host;
@@ -154,9 +135,9 @@ TEST(TimelineFollower, a_request_waits_while_a_writer_holds_the_data_but_not_for
     auto hold = [&writing]() -> std::shared_ptr<void> {
         return writing ? nullptr : std::make_shared<int>(0);
     };
-    TimelineFollower follower{provider,       TimelineProviderContext{},
-                              "TavrinWidget", [&shown](const TavrinWidgetEntry&) { ++shown; },
-                              currentDate,    TimelineFollower::ReadGate{hold, 400ms}};
+    TimelineFollower follower{provider, TimelineProviderContext{}, "TavrinWidget",
+                              [&shown](const TavrinWidgetEntry&) { ++shown; },
+                              TimelineFollower::ReadGate{hold, 400ms}};
     follower.requestTimeline();
     runFor(150ms);
     EXPECT_EQ(provider.requests, 0) << "read while the writer held the data";
