@@ -1,120 +1,152 @@
 #include "host/container_watcher.hpp"
 
+#include "core/foundation/retry_on_interrupt.hpp"
 #include "core/storage/pending_action_queue.hpp"
 #include "core/storage/snapshot_loader.hpp"
 
-#include <gio/gio.h>
+#include <glib-unix.h>
+#include <glib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace tavrin::host {
 
-struct ContainerWatcher::Monitors {
-    Locator locate;
-    std::filesystem::path container;
-    std::function<void()> onChange;
-    std::chrono::milliseconds settleTime;
-    GFileMonitor* containerMonitor = nullptr;
-    // Made when the queue directory exists, and again when it is made anew.
-    GFileMonitor* queueMonitor = nullptr;
-    guint settleTimer = 0;
-    guint searchTimer = 0;
+namespace {
 
-    ~Monitors()
+constexpr std::uint32_t gone = IN_DELETE_SELF | IN_MOVE_SELF;
+// The snapshot is replaced by a rename or written in place; the queue
+// directory is made, removed or renamed.
+constexpr std::uint32_t containerEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_CLOSE_WRITE | gone | IN_ONLYDIR;
+// A press appears by its creation or a move onto its name, and leaves when
+// the main application applies it.
+constexpr std::uint32_t queueEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | gone | IN_ONLYDIR;
+// Only a directory made on the way to the container matters here.
+constexpr std::uint32_t parentEvents = IN_CREATE | IN_MOVED_TO | gone | IN_ONLYDIR;
+
+bool isDirectory(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+} // namespace
+
+struct ContainerWatcher::Watches {
+    std::optional<std::filesystem::path> container;
+    std::function<void()> onChange;
+    std::chrono::milliseconds settleTime{};
+    int fd = -1;
+    guint readable = 0;
+    int containerWatch = -1;
+    int queueWatch = -1;
+    int parentWatch = -1;
+    // The name the watched parent waits for: the next directory on the way.
+    std::string awaited;
+    guint settleTimer = 0;
+
+    ~Watches()
     {
         if (settleTimer != 0)
             g_source_remove(settleTimer);
-        if (searchTimer != 0)
-            g_source_remove(searchTimer);
-        stopWatchingQueue();
-        release(containerMonitor, this);
+        if (readable != 0)
+            g_source_remove(readable);
+        if (fd >= 0)
+            close(fd); // drops every watch with it
     }
 
-    static void release(GFileMonitor* monitor, Monitors* self)
+    int add(const std::filesystem::path& path, std::uint32_t events) const
     {
-        if (!monitor)
-            return;
-        g_signal_handlers_disconnect_by_data(monitor, self);
-        g_file_monitor_cancel(monitor);
-        g_object_unref(monitor);
+        return inotify_add_watch(fd, path.c_str(), events);
     }
 
-    static GFileMonitor* watch(const std::filesystem::path& directory, Monitors* self)
+    void drop(int& watch) const
     {
-        GFile* file = g_file_new_for_path(directory.c_str());
-        GFileMonitor* monitor =
-            g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
-        g_object_unref(file);
-        if (monitor)
-            g_signal_connect(monitor, "changed", G_CALLBACK(&Monitors::changed), self);
-        return monitor;
+        if (watch >= 0)
+            (void)inotify_rm_watch(fd, watch);
+        watch = -1;
     }
 
-    // Starts watching when the container exists; says whether it does.
-    bool watchContainer()
+    // Watches what exists of the way to the queue; says whether the container
+    // is there.
+    bool arm()
     {
-        auto found = locate();
-        if (!found)
-            return false;
-        container = std::move(*found);
-        containerMonitor = watch(container, this);
-        watchQueue();
-        return true;
-    }
-
-    static gboolean search(gpointer data)
-    {
-        auto* self = static_cast<Monitors*>(data);
-        if (!self->watchContainer())
-            return G_SOURCE_CONTINUE;
-        self->searchTimer = 0;
-        self->onChange();
-        return G_SOURCE_REMOVE;
-    }
-
-    void watchQueue()
-    {
-        stopWatchingQueue();
-        queueMonitor = watch(container / pendingActionsDirectoryName, this);
-    }
-
-    void stopWatchingQueue()
-    {
-        release(queueMonitor, this);
-        queueMonitor = nullptr;
-    }
-
-    static bool names(GFile* file, std::string_view name)
-    {
-        if (!file)
-            return false;
-        gchar* base = g_file_get_basename(file);
-        const bool same = base && name == base;
-        g_free(base);
-        return same;
-    }
-
-    static void changed(GFileMonitor* monitor, GFile* file, GFile* otherFile,
-                        GFileMonitorEvent event, gpointer data)
-    {
-        auto* self = static_cast<Monitors*>(data);
-        if (monitor == self->containerMonitor) {
-            // The snapshot is replaced by a rename, which arrives as a move
-            // onto its name; anything else in the container is not ours.
-            const bool queue = names(file, pendingActionsDirectoryName) ||
-                               names(otherFile, pendingActionsDirectoryName);
-            const bool snapshot =
-                names(file, snapshotFileName) || names(otherFile, snapshotFileName);
-            if (!queue && !snapshot)
-                return;
-            if (queue && event != G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT &&
-                event != G_FILE_MONITOR_EVENT_CHANGED)
-                self->watchQueue();
-        } else if (event == G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT) {
-            // A new queue file already showed itself by its creation or move.
-            return;
+        drop(containerWatch);
+        drop(queueWatch);
+        drop(parentWatch);
+        if (isDirectory(*container)) {
+            containerWatch = add(*container, containerEvents);
+            const auto queue = *container / pendingActionsDirectoryName;
+            if (isDirectory(queue))
+                queueWatch = add(queue, queueEvents);
+            return true;
         }
-        self->restartSettleTimer();
+        // The way down is watched one directory at a time; one made before
+        // its watch is found by looking again.
+        auto parent = container->parent_path();
+        while (!isDirectory(parent) && parent.has_relative_path())
+            parent = parent.parent_path();
+        parentWatch = add(parent, parentEvents);
+        const auto relative = container->lexically_relative(parent);
+        awaited = relative.empty() ? std::string() : relative.begin()->string();
+        if (!awaited.empty() && isDirectory(parent / awaited))
+            return arm();
+        return false;
+    }
+
+    static gboolean onReadable(gint, GIOCondition, gpointer data)
+    {
+        static_cast<Watches*>(data)->readEvents();
+        return G_SOURCE_CONTINUE;
+    }
+
+    void readEvents()
+    {
+        alignas(inotify_event) char buffer[4096];
+        bool changed = false;
+        bool rearm = false;
+        for (;;) {
+            const auto length = retryOnInterrupt([&] { return read(fd, buffer, sizeof buffer); });
+            if (length <= 0)
+                break;
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                at += sizeof(inotify_event) + event->len;
+                const std::string_view name = event->len > 0 ? event->name : "";
+                if (event->mask & IN_Q_OVERFLOW) {
+                    changed = rearm = true;
+                } else if (event->wd == parentWatch) {
+                    rearm = rearm || (event->mask & (gone | IN_IGNORED)) || name == awaited;
+                } else if (event->wd == containerWatch) {
+                    if (event->mask & (gone | IN_IGNORED)) {
+                        changed = rearm = true;
+                    } else if (name == pendingActionsDirectoryName) {
+                        changed = rearm = true;
+                    } else if (name == snapshotFileName) {
+                        changed = true;
+                    }
+                } else if (event->wd == queueWatch) {
+                    changed = true;
+                    if (event->mask & (gone | IN_IGNORED))
+                        rearm = true;
+                }
+            }
+        }
+        if (rearm) {
+            const bool hadContainer = containerWatch >= 0;
+            if (arm() && !hadContainer)
+                changed = true;
+        }
+        if (changed)
+            restartSettleTimer();
     }
 
     void restartSettleTimer()
@@ -122,12 +154,12 @@ struct ContainerWatcher::Monitors {
         if (settleTimer != 0)
             g_source_remove(settleTimer);
         settleTimer =
-            g_timeout_add(static_cast<guint>(settleTime.count()), &Monitors::settled, this);
+            g_timeout_add(static_cast<guint>(settleTime.count()), &Watches::settled, this);
     }
 
     static gboolean settled(gpointer data)
     {
-        auto* self = static_cast<Monitors*>(data);
+        auto* self = static_cast<Watches*>(data);
         self->settleTimer = 0;
         self->onChange();
         return G_SOURCE_REMOVE;
@@ -136,13 +168,28 @@ struct ContainerWatcher::Monitors {
 
 ContainerWatcher::ContainerWatcher(Locator locate, std::function<void()> onChange,
                                    std::chrono::milliseconds settleTime)
-    : m_monitors(std::make_unique<Monitors>())
+    : m_watches(std::make_unique<Watches>())
 {
-    m_monitors->locate = std::move(locate);
-    m_monitors->onChange = std::move(onChange);
-    m_monitors->settleTime = settleTime;
-    if (!m_monitors->watchContainer())
-        m_monitors->searchTimer = g_timeout_add_seconds(1, &Monitors::search, m_monitors.get());
+    m_watches->onChange = std::move(onChange);
+    m_watches->settleTime = settleTime;
+    auto location = locate();
+    if (!location)
+        return;
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(*location, error);
+    auto container = error ? *location : absolute.lexically_normal();
+    if (!container.has_filename() && container.has_relative_path())
+        container = container.parent_path();
+    m_watches->container = std::move(container);
+    m_watches->fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_watches->fd < 0) {
+        std::fprintf(stderr, "tavrin-widget host: cannot watch the container: %s\n",
+                     std::strerror(errno));
+        return;
+    }
+    m_watches->readable =
+        g_unix_fd_add(m_watches->fd, G_IO_IN, &Watches::onReadable, m_watches.get());
+    (void)m_watches->arm();
 }
 
 ContainerWatcher::~ContainerWatcher() = default;

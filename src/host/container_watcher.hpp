@@ -8,14 +8,16 @@
 
 namespace tavrin::host {
 
-// Beyond the platform's host: notices, through GIO file monitors, when the
-// snapshot file or the queue directory of the container changes, and calls
-// `onChange` once the changes have settled for `settleTime`, so a main
-// application that forgets to ask for a reload still shows fresh data. A
-// container that does not exist yet is looked for every second, and its
-// appearance counts as a change.
+// Beyond the platform's host: notices, through inotify, when the snapshot
+// file or the queue directory of the container changes, and calls `onChange`
+// once the changes have settled for `settleTime`, so a main application that
+// forgets to ask for a reload still shows fresh data. A container that does
+// not exist yet, or is removed and made again, is waited for by watching its
+// nearest existing parent; its appearance counts as a change. Nothing here
+// wakes the process while nothing changes.
 class ContainerWatcher {
 public:
+    // Where the container is or would be; none when no place is known.
     using Locator = std::function<std::optional<std::filesystem::path>()>;
 
     static constexpr std::chrono::milliseconds defaultSettleTime{150};
@@ -27,8 +29,8 @@ public:
     ContainerWatcher& operator=(const ContainerWatcher&) = delete;
 
 private:
-    struct Monitors;
-    std::unique_ptr<Monitors> m_monitors;
+    struct Watches;
+    std::unique_ptr<Watches> m_watches;
 };
 
 } // namespace tavrin::host

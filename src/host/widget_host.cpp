@@ -141,7 +141,7 @@ public:
         if (options.watchContainer) {
             m_watcher = std::make_unique<ContainerWatcher>(
                 [fileManager = options.fileManager] {
-                    return fileManager.containerURL(appGroupIdentifier());
+                    return fileManager.containerLocation(appGroupIdentifier());
                 },
                 [this] { m_follower->requestTimeline(); });
         }
