@@ -24,6 +24,9 @@ import host_wayland_test as wayland  # noqa: E402
 CLICKS = 200
 MORE_CLICKS = 1000
 IDLE_SECONDS = 10
+# Long enough for any periodic check a host might keep (the longest such
+# sleep used to be a minute).
+IDLE_WATCH_SECONDS = 180
 SETTLE_SECONDS = 2
 MEDIUM = (364, 170)
 
@@ -122,6 +125,50 @@ def x11(bundle, source, floor_program, rows):
         session.close()
 
 
+def idle_in_every_state(bundle, source, rows):
+    """Three watching hosts side by side for IDLE_WATCH_SECONDS: one whose
+    container does not exist yet, one with a container and no queue whose
+    snapshot expires in an hour, one with a queue; then how soon a container
+    made afterwards shows."""
+    session = e2e.Session(bundle)
+    try:
+        waiting = os.path.join(session.work, "later", "data", "container")
+        lasting = e2e.example_snapshot(source)
+        expiring = dict(lasting, validUntil=e2e.date_from_now(3600))
+        hosts = {}
+        for state, container, snapshot, queued in (
+                ("without a container", waiting, None, False),
+                ("with a container, no queue, snapshot expiring in an hour", session.container, expiring, False),
+                ("with a queue", os.path.join(session.work, "queued"), lasting, True)):
+            session.container = container
+            if snapshot:
+                os.makedirs(container, exist_ok=True)
+                session.write_snapshot(snapshot)
+            if queued:
+                os.makedirs(os.path.join(container, "pending-actions"))
+            hosts[state] = session.start_host("medium")
+        time.sleep(e2e.ACCESSIBILITY_LEASE)
+        before = {state: sum(e2e.wakeups(host.process).values()) for state, host in hosts.items()}
+        time.sleep(IDLE_WATCH_SECONDS)
+        for state, host in hosts.items():
+            woken = sum(e2e.wakeups(host.process).values()) - before[state]
+            rows.append((f"X11 wake-ups in {IDLE_WATCH_SECONDS} s, {state}", woken, None, 0, "wake-ups, all threads"))
+
+        session.container = os.path.join(session.work, "scratch")
+        os.makedirs(session.container)
+        session.write_snapshot(lasting)
+        expected = session.rendered("medium")
+        os.makedirs(waiting)
+        session.container = waiting
+        made = time.monotonic()
+        session.write_snapshot(lasting)
+        hosts["without a container"].wait_to_show(expected, "the container made after the start")
+        rows.append(("X11 container made after the start: shown after (screenshots included)",
+                     (time.monotonic() - made) * 1000, None, 1000, "ms"))
+    finally:
+        session.close()
+
+
 def on_wayland(bundle, source, floor_program, pointer_program, rows):
     compositor = wayland.Compositor(bundle)
     try:
@@ -173,6 +220,7 @@ def main():
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
     rows = []
     x11(bundle, source, floor_program, rows)
+    idle_in_every_state(bundle, source, rows)
     on_wayland(bundle, source, floor_program, pointer_program, rows)
     print(f"{'figure':58} {'ours':>10} {'floor':>10} {'ratio':>7} {'goal':>6}  unit")
     for name, ours, floor, goal, unit in rows:

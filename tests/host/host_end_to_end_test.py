@@ -24,6 +24,7 @@ SKIPPED = 77
 # Generous limits that only guard against hangs.
 WAIT_LIMIT = 20.0
 SETTLE = 1.5
+ACCESSIBILITY_LEASE = 17.0
 
 
 class Failure(Exception):
@@ -563,6 +564,67 @@ def watching_shows_a_replaced_snapshot_by_itself(session, source):
     started = time.monotonic()
     host.wait_to_show(second, "the replaced snapshot without a reload")
     print(f"replaced snapshot shown after {time.monotonic() - started:.2f} s (screenshot polling included)")
+
+
+def wakeups(process):
+    """How often each thread of the process was scheduled, voluntarily or not."""
+    counts = {}
+    tasks = f"/proc/{process.pid}/task"
+    for task in os.listdir(tasks):
+        try:
+            with open(os.path.join(tasks, task, "status")) as status:
+                fields = dict(line.split(":", 1) for line in status)
+        except FileNotFoundError:
+            continue
+        counts[f"{fields['Name'].strip()} ({task})"] = (int(fields["voluntary_ctxt_switches"]) +
+                                                       int(fields["nonvoluntary_ctxt_switches"]))
+    return counts
+
+
+def check_sleeps(host, state, seconds=3.0):
+    before = wakeups(host.process)
+    time.sleep(seconds)
+    woken = {thread: count - before.get(thread, 0) for thread, count in wakeups(host.process).items()
+             if count != before.get(thread, 0)}
+    check(not woken, f"woke in {seconds:.0f} s {state}: {woken}")
+
+
+def the_idle_host_sleeps_and_sees_its_container_come_back(session, source):
+    # A new install: not even the container's parent exists yet.
+    session.container = os.path.join(session.work, "later", "data", "container")
+    waiting = session.rendered("medium")
+    host = session.start_host("medium")
+    started = time.monotonic()
+    host.wait_to_show(waiting, "the waiting message")
+    # The accessibility bridge keeps what the registry read at the start for
+    # 15 s and lets it go on a timer of its own: one wake-up, then none.
+    time.sleep(max(SETTLE, ACCESSIBILITY_LEASE - (time.monotonic() - started)))
+    check_sleeps(host, "while waiting for its container")
+
+    rounds = (("made after the start", example_snapshot(source)), ("removed and made again", replaced_snapshot(source)))
+    watched = session.container
+    for made, snapshot in rounds:
+        # Drawn from a container of its own, unseen by the host.
+        session.container = os.path.join(session.work, "scratch", str(uuid.uuid4()))
+        os.makedirs(session.container)
+        session.write_snapshot(snapshot)
+        expected = session.rendered("medium")
+        session.container = watched
+        shutil.rmtree(watched, ignore_errors=True)
+        time.sleep(0.2)
+        os.makedirs(watched)
+        session.write_snapshot(snapshot)
+        started = time.monotonic()
+        host.wait_to_show(expected, f"the snapshot of a container {made}", limit=5)
+        print(f"a container {made} shown after {time.monotonic() - started:.2f} s (screenshot polling included)")
+        time.sleep(SETTLE)
+        check_sleeps(host, f"with its container {made}")
+
+    # The queue made by a press from elsewhere, then nothing.
+    day = str(replaced_snapshot(source)["day"])
+    session.run("press", "--container", watched, "--habit", first_check_id(source), "--day", day)
+    time.sleep(SETTLE)
+    check_sleeps(host, "with a queue")
 
 
 def first_check_id(source):
@@ -1126,6 +1188,7 @@ SCENARIOS = {function.__name__: function for function in (
     menu_opens_the_application_changes_size_and_closes,
     menu_texts_follow_the_language,
     screen_readers_hear_states_and_texts,
+    the_idle_host_sleeps_and_sees_its_container_come_back,
 )}
 
 
