@@ -87,14 +87,15 @@ int ControlButtons::focus(GtkWidget*, int direction, void* data)
     return TRUE;
 }
 
-void ControlButtons::update(const std::vector<ui::ButtonPlacement>& placements, double zoom,
-                            const Describer& describe)
+void ControlButtons::update(const std::vector<ScreenReading>& readings, double zoom)
 {
     std::set<std::string> seen;
     m_order.clear();
-    for (const auto& placement : placements) {
+    for (const auto& reading : readings) {
+        if (!reading.action)
+            continue;
         // Two controls running the same thing stay two buttons.
-        std::string key = identity(placement.action);
+        std::string key = identity(*reading.action);
         while (seen.contains(key))
             key += '\n';
         seen.insert(key);
@@ -111,9 +112,9 @@ void ControlButtons::update(const std::vector<ui::ButtonPlacement>& placements, 
             gtk_fixed_put(GTK_FIXED(m_layer), control.button, 0, 0);
             gtk_widget_show(control.button);
         }
-        control.action = placement.action;
-        control.frame = placement.frame;
-        const auto& frame = placement.frame;
+        control.action = *reading.action;
+        control.frame = reading.frame;
+        const auto& frame = reading.frame;
         const double left = std::round(frame.x * zoom);
         const double top = std::round(frame.y * zoom);
         gtk_fixed_move(GTK_FIXED(m_layer), control.button, int(left), int(top));
@@ -121,10 +122,8 @@ void ControlButtons::update(const std::vector<ui::ButtonPlacement>& placements, 
                                     int(std::round((frame.x + frame.width) * zoom) - left),
                                     int(std::round((frame.y + frame.height) * zoom) - top));
         AtkObject* accessible = gtk_widget_get_accessible(control.button);
-        const std::string label =
-            placement.accessibilityLabel.value_or(placement.action.intentName);
-        atk_object_set_name(accessible, label.c_str());
-        atk_object_set_description(accessible, describe ? describe(placement.action).c_str() : "");
+        atk_object_set_name(accessible, reading.name.c_str());
+        atk_object_set_description(accessible, reading.description.c_str());
         m_order.push_back(control.button);
     }
     for (auto control = m_controls.begin(); control != m_controls.end();) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/appintents/button_action.hpp"
-#include "toolkit/hit_testing/hit_test.hpp"
+#include "host/screen_readings.hpp"
 
 #include <functional>
 #include <map>
@@ -22,20 +22,21 @@ namespace tavrin::host {
 class ControlButtons {
 public:
     using PressHandler = std::function<void(const ButtonAction&)>;
-    // What a screen reader says of a control beyond its name.
-    using Describer = std::function<std::string(const ButtonAction&)>;
 
     explicit ControlButtons(PressHandler press);
     ~ControlButtons();
     ControlButtons(const ControlButtons&) = delete;
     ControlButtons& operator=(const ControlButtons&) = delete;
 
-    // The layer to put beneath the drawing.
+    // The layer to put beneath the drawing; the readable texts share it.
     GtkWidget* widget() const { return m_layer; }
 
-    // `zoom` turns points into the window's logical pixels.
-    void update(const std::vector<ui::ButtonPlacement>& placements, double zoom,
-                const Describer& describe);
+    // The readings with an action become the buttons; `zoom` turns points
+    // into the window's logical pixels.
+    void update(const std::vector<ScreenReading>& readings, double zoom);
+
+    // The buttons in the readings' order.
+    const std::vector<GtkWidget*>& buttons() const { return m_order; }
 
     // The button that has the keyboard focus and its control's frame in
     // points; none when no control has it.

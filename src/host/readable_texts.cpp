@@ -5,60 +5,30 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <variant>
 
 namespace tavrin::host {
 
-namespace {
-
-struct Reading {
-    std::string text;
-    ui::Rect frame;
-};
-
-// The controls read as themselves, so nothing inside one is collected.
-void collect(const ui::PlacedNode& node, std::vector<Reading>& readings)
+ReadableTexts::ReadableTexts(GtkWidget* layer)
+    : m_layer(layer)
 {
-    if (std::holds_alternative<ui::PlacedButton>(node.content))
-        return;
-    if (node.accessibilityLabel && !node.accessibilityLabel->empty()) {
-        readings.push_back({*node.accessibilityLabel, node.frame});
-        return;
-    }
-    if (const auto* text = std::get_if<ui::PlacedText>(&node.content)) {
-        if (!text->content.empty())
-            readings.push_back({text->content, node.frame});
-        return;
-    }
-    for (const auto& child : node.children)
-        collect(child, readings);
-}
-
-} // namespace
-
-ReadableTexts::ReadableTexts()
-    : m_layer(gtk_fixed_new())
-{
-    g_object_ref_sink(m_layer);
 }
 
 ReadableTexts::~ReadableTexts()
 {
     for (GtkWidget* label : m_labels)
         g_object_unref(label);
-    g_object_unref(m_layer);
 }
 
-void ReadableTexts::update(const ui::LayoutResult& layout, double zoom)
+void ReadableTexts::update(const std::vector<ScreenReading>& readings, double zoom)
 {
-    std::vector<Reading> readings;
-    collect(layout.root, readings);
-    while (m_labels.size() > readings.size()) {
+    const auto count = static_cast<std::size_t>(
+        std::ranges::count_if(readings, [](const auto& reading) { return !reading.action; }));
+    while (m_labels.size() > count) {
         gtk_container_remove(GTK_CONTAINER(m_layer), m_labels.back());
         g_object_unref(m_labels.back());
         m_labels.pop_back();
     }
-    while (m_labels.size() < readings.size()) {
+    while (m_labels.size() < count) {
         GtkWidget* label = GTK_WIDGET(g_object_ref_sink(gtk_label_new(nullptr)));
         // Out of sight, but no wider than the text it stands for.
         gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
@@ -66,10 +36,14 @@ void ReadableTexts::update(const ui::LayoutResult& layout, double zoom)
         gtk_widget_show(label);
         m_labels.push_back(label);
     }
-    for (std::size_t index = 0; index < readings.size(); ++index) {
-        GtkWidget* label = m_labels[index];
-        gtk_label_set_text(GTK_LABEL(label), readings[index].text.c_str());
-        const auto& frame = readings[index].frame;
+    std::size_t index = 0;
+    for (const auto& reading : readings) {
+        if (reading.action)
+            continue;
+        GtkWidget* label = m_labels[index++];
+        gtk_label_set_text(GTK_LABEL(label), reading.name.c_str());
+        atk_object_set_description(gtk_widget_get_accessible(label), reading.description.c_str());
+        const auto& frame = reading.frame;
         gtk_fixed_move(GTK_FIXED(m_layer), label, int(std::round(frame.x * zoom)),
                        int(std::round(frame.y * zoom)));
         gtk_widget_set_size_request(label, std::max(1, int(std::round(frame.width * zoom))), -1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/layout/layout.hpp"
+#include "host/screen_readings.hpp"
 
 #include <vector>
 
@@ -8,20 +8,22 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace tavrin::host {
 
-// The widget's texts for screen readers, such as the day ring's percentage
-// and the summary line: one label under each text outside the controls (or
-// under a view with an accessibility label, which reads as that label), out
-// of sight beneath the drawing, in the order they are drawn.
+// The widget's readings that are not controls, such as a habit that cannot
+// be pressed, the day ring's percentage and the summary line: one label under
+// each, out of sight beneath the drawing, in the layer the controls' buttons
+// lie in.
 class ReadableTexts {
 public:
-    ReadableTexts();
+    explicit ReadableTexts(GtkWidget* layer);
     ~ReadableTexts();
     ReadableTexts(const ReadableTexts&) = delete;
     ReadableTexts& operator=(const ReadableTexts&) = delete;
 
-    GtkWidget* widget() const { return m_layer; }
+    // `zoom` turns points into the window's logical pixels.
+    void update(const std::vector<ScreenReading>& readings, double zoom);
 
-    void update(const ui::LayoutResult& layout, double zoom);
+    // The labels in the readings' order.
+    const std::vector<GtkWidget*>& labels() const { return m_labels; }
 
 private:
     GtkWidget* m_layer = nullptr;

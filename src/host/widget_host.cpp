@@ -12,11 +12,11 @@
 #include "host/click_trace.hpp"
 #include "host/container_identity.hpp"
 #include "host/container_watcher.hpp"
-#include "host/control_description.hpp"
 #include "host/desktop_appearance.hpp"
 #include "host/monitor_placement.hpp"
 #include "host/reload_signal_subscriber.hpp"
 #include "host/remembered_places.hpp"
+#include "host/screen_readings.hpp"
 #include "host/session_bus.hpp"
 #include "host/single_instance.hpp"
 #include "host/timeline_follower.hpp"
@@ -214,10 +214,8 @@ private:
         auto layout =
             ui::layout(m_configuration.hostedContent(entry), m_size, environment, measurer);
         m_trace.laidOut(g_get_monotonic_time());
-        const WidgetSnapshot* snapshot = entry.state.snapshot();
-        m_window->show(std::move(layout), [snapshot](const ButtonAction& action) {
-            return describeControl(snapshot, action);
-        });
+        const auto readings = screenReadings(layout, entry.state.snapshot());
+        m_window->show(std::move(layout), readings);
     }
 
     void showMenu(const GdkEvent* trigger)

@@ -65,6 +65,35 @@ bool isKeyboardNavigation(guint key)
     }
 }
 
+// Screen readers read a container's children in the order they were put in,
+// so that order is made the readings' order; the keyboard focus stays where
+// it was.
+void putInReadingOrder(GtkWidget* layer, const std::vector<GtkWidget*>& order)
+{
+    GList* children = gtk_container_get_children(GTK_CONTAINER(layer));
+    bool same = g_list_length(children) == order.size();
+    std::size_t index = 0;
+    for (GList* child = children; same && child; child = child->next)
+        same = child->data == order[index++];
+    g_list_free(children);
+    if (same)
+        return;
+    GtkWidget* toplevel = gtk_widget_get_toplevel(layer);
+    GtkWidget* focus =
+        GTK_IS_WINDOW(toplevel) ? gtk_window_get_focus(GTK_WINDOW(toplevel)) : nullptr;
+    for (GtkWidget* widget : order) {
+        int x = 0;
+        int y = 0;
+        gtk_container_child_get(GTK_CONTAINER(layer), widget, "x", &x, "y", &y, nullptr);
+        g_object_ref(widget);
+        gtk_container_remove(GTK_CONTAINER(layer), widget);
+        gtk_fixed_put(GTK_FIXED(layer), widget, x, y);
+        g_object_unref(widget);
+    }
+    if (focus && std::ranges::find(order, focus) != order.end())
+        gtk_widget_grab_focus(focus);
+}
+
 } // namespace
 
 struct WidgetWindow::Widgets {
@@ -76,7 +105,7 @@ struct WidgetWindow::Widgets {
     GtkWidget* window = nullptr;
     GtkWidget* area = nullptr;
     std::unique_ptr<ControlButtons> buttons;
-    ReadableTexts texts;
+    std::unique_ptr<ReadableTexts> texts;
     std::unique_ptr<WidgetSurface> surface;
     // Counts the layouts shown, to tell when the newest has reached the screen.
     unsigned long shownGeneration = 0;
@@ -372,9 +401,9 @@ WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
 
     // The buttons lie beneath the drawing: it takes every pointer event and
     // shows the focus ring itself, they take the keyboard.
+    widgets.texts = std::make_unique<ReadableTexts>(widgets.buttons->widget());
     GtkWidget* overlay = gtk_overlay_new();
     gtk_container_add(GTK_CONTAINER(overlay), widgets.buttons->widget());
-    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), widgets.texts.widget());
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay), widgets.area);
     gtk_container_add(GTK_CONTAINER(widgets.window), overlay);
     widgets.applySize();
@@ -425,11 +454,17 @@ void WidgetWindow::present()
     gtk_window_present(GTK_WINDOW(widgets.window));
 }
 
-void WidgetWindow::show(ui::LayoutResult layout, const ControlButtons::Describer& describe)
+void WidgetWindow::show(ui::LayoutResult layout, const std::vector<ScreenReading>& readings)
 {
     auto& widgets = *m_widgets;
-    widgets.buttons->update(ui::buttons(layout), widgets.zoom, describe);
-    widgets.texts.update(layout, widgets.zoom);
+    widgets.buttons->update(readings, widgets.zoom);
+    widgets.texts->update(readings, widgets.zoom);
+    std::vector<GtkWidget*> order;
+    auto button = widgets.buttons->buttons().begin();
+    auto label = widgets.texts->labels().begin();
+    for (const auto& reading : readings)
+        order.push_back(reading.action ? *button++ : *label++);
+    putInReadingOrder(widgets.buttons->widget(), order);
     widgets.layout = std::move(layout);
     ++widgets.shownGeneration;
     gtk_widget_queue_draw(widgets.area);

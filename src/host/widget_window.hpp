@@ -55,7 +55,7 @@ public:
     GtkWidget* focusedControl() const;
 
     void present();
-    void show(ui::LayoutResult layout, const ControlButtons::Describer& describe);
+    void show(ui::LayoutResult layout, const std::vector<ScreenReading>& readings);
     void setAppearance(Appearance appearance);
     void resize(ui::Size size, const std::string& title);
 

@@ -822,12 +822,13 @@ def accessible_nodes(session):
     except GLib.Error:
         return None
     found = []
-    pending = [tuple(application) for application in applications]
+    # Depth first, each node before its children, as a reader goes.
+    pending = [tuple(application) for application in reversed(applications)]
     while pending:
         name, path = pending.pop()
         try:
             found.append((call(name, path, "GetRoleName")[0], get(name, path, "Name"), get(name, path, "Description")))
-            pending += [tuple(child) for child in call(name, path, "GetChildren")[0]]
+            pending += [tuple(child) for child in reversed(call(name, path, "GetChildren")[0])]
         except GLib.Error:
             continue
     accessibility.close_sync(None)
@@ -850,46 +851,42 @@ def controls_are_announced_as_buttons_with_their_labels(session, source):
                interval=0.5)
 
 
-def texts_outside_controls(node, inside=False):
-    if node.get("type") == "button":
-        return []
-    if node.get("accessibilityLabel"):
-        return [node["accessibilityLabel"]]
-    if node.get("type") == "text":
-        return [node["text"]]
-    return [text for child in node.get("children", []) for text in texts_outside_controls(child)]
+# What the large widget offers screen readers for the example snapshot, in
+# reading order: the day's ring and summary, the week, then each habit's row
+# as one thing (a button where it can be pressed), its glyph not read apart.
+LARGE_EXAMPLE_READING = [
+    ("label", "40%", "of today’s habits done"),
+    ("label", "Today", ""),
+    ("label", "2 of 5 done", ""),
+    ("label", "M", "4 of 5 done"),
+    ("label", "T", "5 of 5 done"),
+    ("label", "W", "3 of 5 done"),
+    ("label", "T", "5 of 6 done"),
+    ("label", "F", "4 of 5 done"),
+    ("label", "S", "6 of 6 done"),
+    ("label", "S", "2 of 5 done, Today"),
+    ("push button", "Drink water", "Not done, 5 of 8 glasses"),
+    ("push button", "Stretch", "Not done"),
+    ("push button", "Read", "Done, 30 of 30 minutes"),
+    ("label", "Meditate", "Skipped, 0 of 10 minutes"),
+    ("label", "No sugar", "Slipped"),
+    ("push button", "Journal", "Done"),
+]
 
 
-def screen_readers_hear_states_and_texts(session, source):
-    snapshot = example_snapshot(source)
-    session.write_snapshot(snapshot)
-    host = session.start_host("medium")
-    host.wait_to_show(session.rendered("medium"), "the snapshot")
-    layout = session.inspected("medium")
-    shown = {button["action"]["habitID"] for button in buttons(layout["root"])}
-    expected = {}
-    for habit in snapshot["habits"]:
-        if habit["id"] not in shown:
-            continue
-        text = "Done" if habit["state"] == "done" else "Not done"
-        if habit["kind"] == "count":
-            text += f", {habit['value']} of {habit['target']}"
-        elif habit["kind"] == "duration":
-            text += f", {habit['value']} of {habit['target']} minutes"
-        expected[habit["name"]] = text
-    kinds = {habit["kind"] for habit in snapshot["habits"] if habit["id"] in shown}
-    check({"check", "count"} <= kinds, f"the medium widget shows only {kinds}; the descriptions would prove little")
-    texts = set(texts_outside_controls(layout["root"]))
-    check(any("%" in text for text in texts) and any("done" in text for text in texts),
-          f"the layout has no ring percentage or summary among {texts}")
+def screen_readers_hear_every_state_in_reading_order(session, source):
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("large")
+    host.wait_to_show(session.rendered("large"), "the snapshot")
 
     def heard():
         nodes = accessible_nodes(session) or []
-        described = {name: description for role, name, description in nodes if role in ("push button", "button")}
-        labels = {name for role, name, _ in nodes if role == "label"}
-        return described == expected and texts <= labels
+        return [node for node in nodes if node[0] in ("label", "push button")]
 
-    wait_until(heard, f"the controls described as {expected} and the texts {texts}", interval=0.5)
+    try:
+        wait_until(lambda: heard() == LARGE_EXAMPLE_READING, "the reading of the large widget", interval=0.5)
+    except Failure:
+        raise Failure(f"screen readers hear {heard()}")
 
 
 # --- the desktop window on X11 ------------------------------------------------
@@ -1187,7 +1184,7 @@ SCENARIOS = {function.__name__: function for function in (
     under_openbox_it_stays_below_moves_and_keeps_its_place,
     menu_opens_the_application_changes_size_and_closes,
     menu_texts_follow_the_language,
-    screen_readers_hear_states_and_texts,
+    screen_readers_hear_every_state_in_reading_order,
     the_idle_host_sleeps_and_sees_its_container_come_back,
 )}
 

@@ -15,6 +15,7 @@
 #include "toolkit/views/text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 namespace tavrin {
@@ -112,6 +113,19 @@ std::string weekColumnLabel(const WidgetSnapshot& snapshot, std::size_t position
 {
     return position < snapshot.weekdayInitials.size() ? snapshot.weekdayInitials[position]
                                                       : std::string();
+}
+
+std::string weekColumnDescription(const WidgetDay& day,
+                                  const WidgetStrings::Localization& localization)
+{
+    const std::array<std::int64_t, 2> numbers{day.done, day.due};
+    std::string text =
+        WidgetStrings::formatted(
+            WidgetStrings::localized("widget.progress %lld %lld", localization), numbers)
+            .value_or(std::to_string(day.done) + "/" + std::to_string(day.due));
+    if (day.isToday)
+        text += ", " + WidgetStrings::localized("widget.today", localization);
+    return text;
 }
 
 View LargeWidgetView::body() const

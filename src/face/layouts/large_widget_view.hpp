@@ -2,6 +2,7 @@
 
 #include "core/foundation/color.hpp"
 #include "core/model/widget_snapshot.hpp"
+#include "core/strings/widget_strings.hpp"
 #include "toolkit/views/view.hpp"
 
 #include <cstddef>
@@ -32,5 +33,11 @@ double weekColumnFraction(const WidgetDay& day);
 // The weekday initial at the column's position, matched by position only;
 // empty when the initials run short.
 std::string weekColumnLabel(const WidgetSnapshot& snapshot, std::size_t position);
+
+// What a screen reader says of a week column beyond its initial: how many
+// habits were done of those due, and whether it is today.
+std::string weekColumnDescription(
+    const WidgetDay& day,
+    const WidgetStrings::Localization& localization = WidgetStrings::Localization::current());
 
 } // namespace tavrin

@@ -56,4 +56,9 @@ ui::View DayRing::body() const
         .frame(side, side, Alignment::center);
 }
 
+std::string dayRingDescription(const WidgetStrings::Localization& localization)
+{
+    return WidgetStrings::localized("widget.accessibility.day_ring", localization);
+}
+
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/widget_snapshot.hpp"
+#include "core/strings/widget_strings.hpp"
 #include "toolkit/views/view.hpp"
 
 #include <string>
@@ -22,5 +23,10 @@ double dayFraction(const WidgetSnapshot& snapshot);
 // The fraction as a whole percentage in the current locale: "33%" in English,
 // "33 %" in German.
 std::string percentText(double fraction);
+
+// What a screen reader says after the percentage, which alone does not say
+// what it counts.
+std::string dayRingDescription(
+    const WidgetStrings::Localization& localization = WidgetStrings::Localization::current());
 
 } // namespace tavrin

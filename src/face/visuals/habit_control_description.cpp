@@ -16,19 +16,35 @@ std::string measured(const char* key, const WidgetHabit& habit,
         .value_or(std::to_string(habit.value) + "/" + std::to_string(habit.target));
 }
 
+const char* stateKey(const WidgetHabit& habit)
+{
+    switch (habit.state) {
+    case WidgetHabit::State::done:
+        return "widget.accessibility.done";
+    case WidgetHabit::State::skipped:
+        return "widget.accessibility.skipped";
+    case WidgetHabit::State::slipped:
+        return "widget.accessibility.slipped";
+    case WidgetHabit::State::open:
+        break;
+    }
+    return habit.kind == WidgetHabit::Kind::avoid ? "widget.accessibility.not_slipped"
+                                                  : "widget.accessibility.not_done";
+}
+
 } // namespace
 
 std::string habitControlDescription(const WidgetHabit& habit,
                                     const WidgetStrings::Localization& localization)
 {
-    std::string text = WidgetStrings::localized(habit.state == WidgetHabit::State::done
-                                                    ? "widget.accessibility.done"
-                                                    : "widget.accessibility.not_done",
-                                                localization);
-    if (habit.kind == WidgetHabit::Kind::count)
+    std::string text = WidgetStrings::localized(stateKey(habit), localization);
+    if (habit.kind == WidgetHabit::Kind::count) {
         text += ", " + measured("widget.accessibility.count %lld %lld", habit, localization);
-    else if (habit.kind == WidgetHabit::Kind::duration)
+        if (!habit.unit.empty())
+            text += " " + habit.unit;
+    } else if (habit.kind == WidgetHabit::Kind::duration) {
         text += ", " + measured("widget.accessibility.minutes %lld %lld", habit, localization);
+    }
     return text;
 }
 

@@ -7,10 +7,11 @@
 
 namespace tavrin {
 
-// What a screen reader says of a habit's pressable control beyond the habit's
-// name: done or not; for a count, the count and its target; for a duration,
-// the minutes. The host announces it beside the control; the view tree does
-// not carry it, so the drawing and `inspect` stay as they are.
+// What a screen reader says of a habit's row or pressable control beyond the
+// habit's name: its state today (done, not done, skipped, slipped or not);
+// for a count, the count, its target and unit; for a duration, the minutes.
+// The host announces it beside the row; the view tree does not carry it, so
+// the drawing and `inspect` stay as they are.
 std::string habitControlDescription(
     const WidgetHabit& habit,
     const WidgetStrings::Localization& localization = WidgetStrings::Localization::current());

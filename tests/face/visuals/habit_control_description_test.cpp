@@ -30,9 +30,15 @@ WidgetHabit measuredHabit(Kind kind, State state, std::int64_t value, std::int64
     return shown;
 }
 
+WidgetHabit withUnit(WidgetHabit shown, std::string unit)
+{
+    shown.unit = std::move(unit);
+    return shown;
+}
+
 } // namespace
 
-TEST(HabitControlDescription, says_whether_it_is_done_and_how_far_a_count_or_duration_is)
+TEST(HabitControlDescription, says_the_state_and_how_far_a_count_or_duration_is)
 {
     struct Case {
         WidgetHabit habit;
@@ -42,8 +48,11 @@ TEST(HabitControlDescription, says_whether_it_is_done_and_how_far_a_count_or_dur
     const Case cases[] = {
         {measuredHabit(Kind::check, State::done, 1, 1), "Done", "Erledigt"},
         {measuredHabit(Kind::check, State::open, 0, 1), "Not done", "Nicht erledigt"},
-        {measuredHabit(Kind::check, State::skipped, 0, 1), "Not done", "Nicht erledigt"},
-        {measuredHabit(Kind::check, State::slipped, 0, 1), "Not done", "Nicht erledigt"},
+        {measuredHabit(Kind::check, State::skipped, 0, 1), "Skipped", "Übersprungen"},
+        {measuredHabit(Kind::avoid, State::slipped, 1, 1), "Slipped", "Rückfall"},
+        {measuredHabit(Kind::avoid, State::open, 0, 1), "Not slipped", "Kein Rückfall"},
+        {withUnit(measuredHabit(Kind::count, State::open, 5, 8), "glasses"),
+         "Not done, 5 of 8 glasses", "Nicht erledigt, 5 von 8 glasses"},
         {measuredHabit(Kind::count, State::open, 3, 8), "Not done, 3 of 8",
          "Nicht erledigt, 3 von 8"},
         {measuredHabit(Kind::count, State::done, 10, 8), "Done, 10 of 8", "Erledigt, 10 von 8"},
