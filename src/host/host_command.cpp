@@ -3,6 +3,7 @@
 #include "cli/framework/common_options.hpp"
 #include "cli/framework/reporting.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
+#include "host/application_id.hpp"
 #include "host/remembered_places.hpp"
 #include "host/session_bus.hpp"
 #include "host/widget_host.hpp"
@@ -85,7 +86,9 @@ int runHost(const ParsedArguments& arguments)
     options.watchContainer = !arguments.has(noWatchOption.name);
     options.traceLatency = arguments.has(traceOption.name);
 
-    g_set_prgname("tavrin-widget");
+    // The Wayland app id and the X11 instance name.
+    g_set_prgname(applicationId());
+    g_set_application_name(applicationName);
     // Everything is drawn with Cairo: GDK's GL set-up would only load the GL
     // driver (on Mesa, megabytes of LLVM). Not handed on to what the widget
     // opens.
@@ -101,6 +104,9 @@ int runHost(const ParsedArguments& arguments)
                     "cannot open a display; the commands render and gallery draw without one");
         return exitUsage;
     }
+    // The X11 class: GDK's start sets it from the id with a capital first
+    // letter, which no desktop entry names.
+    gdk_set_program_class(applicationId());
     return runWidgetHost(configuration, options);
 }
 

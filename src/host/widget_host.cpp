@@ -9,6 +9,7 @@
 #include "core/widgetkit/widget_family_names.hpp"
 #include "face/layouts/tavrin_widget_view.hpp"
 #include "face/visuals/widget_size.hpp"
+#include "host/application_id.hpp"
 #include "host/click_trace.hpp"
 #include "host/container_identity.hpp"
 #include "host/container_watcher.hpp"
@@ -51,7 +52,7 @@ std::string shownName(WidgetFamily family)
 
 std::string windowTitle(WidgetFamily family)
 {
-    return "Tavrin Widget (" + shownName(family) + ")";
+    return std::string(applicationName) + " (" + shownName(family) + ")";
 }
 
 // Whether or not the container exists yet: a fresh install shows the waiting

@@ -9,6 +9,8 @@ skip) only when Xvfb is not installed."""
 import fcntl
 import json
 import os
+import plistlib
+import re
 import shutil
 import signal
 import statistics
@@ -171,10 +173,17 @@ def private_home():
     os.environ["TAVRIN_E2E_WORK"] = work
 
 
+def application_id(bundle):
+    """The widget's application id, as its bundle declares it."""
+    with open(os.path.join(bundle, "Info.plist"), "rb") as file:
+        return plistlib.load(file)["CFBundleIdentifier"]
+
+
 class Session:
     def __init__(self, bundle):
         self.bundle = bundle
         self.widget = os.path.join(bundle, "bin", "tavrin-widget")
+        self.application_id = application_id(bundle)
         self.work = os.environ["TAVRIN_E2E_WORK"]
         self.processes = []
         self.environment = dict(os.environ)
@@ -885,6 +894,10 @@ def desktop_window_is_below_sticky_shaped_and_placed(session, source):
     states = xprop_atoms(session, host.window, "_NET_WM_STATE")
     wanted = {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
     check(wanted <= states, f"window states {states}")
+    # Desktops match the window to its desktop entry by its class.
+    window_class = session.tool("xprop", "-id", host.window, "WM_CLASS").stdout
+    expected_class = f'"{session.application_id}", "{session.application_id}"'
+    check(window_class.strip().endswith("= " + expected_class), f"the window's class: {window_class}")
     check(window_origin(session, host.window) == (100, 50), f"--position 100,50 put it at {window_origin(session, host.window)}")
     shape = session.tool("xwininfo", "-id", host.window, "-shape").stdout
     check("No window shape defined" not in shape, f"no window shape without a compositor:\n{shape}")
@@ -1004,7 +1017,8 @@ def menu_opens_the_application_changes_size_and_closes(session, source):
     host.wait_to_show(session.rendered("medium"), "the snapshot")
 
     def visible_menus():
-        found = session.tool("xdotool", "search", "--onlyvisible", "--class", "tavrin-widget").stdout.split()
+        found = session.tool("xdotool", "search", "--onlyvisible", "--class",
+                             "^" + re.escape(session.application_id) + "$").stdout.split()
         return [window for window in found if window != host.window]
 
     # Right click opens the menu at the pointer; Down and Return take its first item.
