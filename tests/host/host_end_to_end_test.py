@@ -13,6 +13,7 @@ import plistlib
 import re
 import shutil
 import signal
+import stat
 import statistics
 import struct
 import subprocess
@@ -21,6 +22,8 @@ import tempfile
 import time
 import uuid
 import zlib
+
+import desktop_files_test as desktop_files
 
 SKIPPED = 77
 # Generous limits that only guard against hangs.
@@ -1012,6 +1015,11 @@ def under_openbox_it_stays_below_moves_and_keeps_its_place(session, source):
 
 def menu_opens_the_application_changes_size_and_closes(session, source):
     start_window_manager(session)
+    # A container path that a login must be given exactly as it is.
+    session.container = os.path.join(session.work, 'my $HOME "habits" `at` 100%')
+    os.makedirs(session.container)
+    # A system-wide autostart directory of the test's own.
+    session.environment["XDG_CONFIG_DIRS"] = os.path.join(session.work, "xdg")
     session.write_snapshot(example_snapshot(source))
     host = session.start_host("medium")
     host.wait_to_show(session.rendered("medium"), "the snapshot")
@@ -1041,15 +1049,75 @@ def menu_opens_the_application_changes_size_and_closes(session, source):
     host.wait_to_show(session.rendered("large"), "the large widget's drawing")
     check((remembered(session) or {}).get("family") == "large", f"the size was not remembered: {places(session)}")
 
+    start_at_login_writes_and_removes_the_widgets_entry(session, host, visible_menus)
+
     # The Menu key, then Close.
     host.keys("Menu")
     wait_until(visible_menus, "the menu after the Menu key")
-    session.tool("xdotool", "key", "--delay", "80", "Down", "Down", "Return")
+    session.tool("xdotool", "key", "--delay", "80", "Down", "Down", "Down", "Return")
     host.process.wait(timeout=WAIT_LIMIT)
     check(host.process.returncode == 0, f"Close ended the host with {host.process.returncode}")
     # Started again as medium, it comes back large.
     again = session.start_host("medium", shown="large")
     wait_until(lambda: again.geometry() == (364, 382), "the remembered large size after a restart")
+
+
+def start_at_login_writes_and_removes_the_widgets_entry(session, host, visible_menus):
+    """Start at login, the menu's third item, on a widget started as medium
+    and now large."""
+    autostart = os.path.join(session.environment["XDG_CONFIG_HOME"], "autostart")
+    system_autostart = os.path.join(session.environment["XDG_CONFIG_DIRS"], "autostart")
+
+    def toggle():
+        host.keys("Menu")
+        wait_until(visible_menus, "the menu after the Menu key")
+        session.tool("xdotool", "key", "--delay", "80", "Down", "Down", "Return")
+        wait_until(lambda: not visible_menus(), "the menu to close")
+
+    def entries():
+        return sorted(name for name in os.listdir(autostart) if name.endswith(".desktop")
+                      and not name.startswith(".")) if os.path.isdir(autostart) else []
+
+    # A file in the directory's place: one line naming it and the reason.
+    with open(autostart, "w"):
+        pass
+    toggle()
+    said = wait_until(lambda: [line for line in host.output().splitlines() if autostart in line],
+                      "the failure said")
+    check(len(said) == 1 and said[0].startswith(f"tavrin-widget host: cannot make {autostart}: "),
+          f"the failure said {said}")
+    os.remove(autostart)
+
+    toggle()
+    written = wait_until(entries, "the autostart entry")
+    check(len(written) == 1 and written[0].startswith(session.application_id + "-medium-"),
+          f"the autostart directory holds {written}")
+    path = os.path.join(autostart, written[0])
+    modes = (stat.S_IMODE(os.stat(autostart).st_mode), stat.S_IMODE(os.stat(path).st_mode))
+    check(modes == (0o700, 0o600), f"the directory and the entry are {modes[0]:o} and {modes[1]:o}")
+    if shutil.which("desktop-file-validate"):
+        validated = session.tool("desktop-file-validate", path)
+        check(validated.returncode == 0 and not validated.stdout, f"{written[0]}: {validated.stdout}")
+    # The family it was started with: the size chosen in the menu follows by itself.
+    arguments = desktop_files.exec_arguments(desktop_files.desktop_entry(path)["Exec"])
+    expected = [os.path.realpath(session.widget), "host", "--family", "medium", "--container",
+                os.path.realpath(session.container)]
+    check(arguments == expected, f"Exec runs {arguments}, not {expected}")
+    # Run as a login would run it, it is this very widget.
+    again = subprocess.run(arguments, env=session.environment, capture_output=True, text=True, timeout=60)
+    check(again.returncode == 0 and "already shown" in again.stdout, f"the entry's command said {again.stdout!r}")
+
+    # Unchecked over a system-wide entry of the same name, it masks that one.
+    os.makedirs(system_autostart)
+    shutil.copy(path, system_autostart)
+    toggle()
+    wait_until(lambda: desktop_files.desktop_entry(path).get("Hidden") == "true", "the hidden entry")
+    # Hidden, it shows unchecked: checking writes it whole again.
+    os.remove(os.path.join(system_autostart, written[0]))
+    toggle()
+    wait_until(lambda: "Hidden" not in desktop_files.desktop_entry(path), "the entry shown again")
+    toggle()
+    wait_until(lambda: not entries(), "the entry removed")
 
 
 def menu_texts_follow_the_language(session, source):
@@ -1058,7 +1126,7 @@ def menu_texts_follow_the_language(session, source):
     session.write_snapshot(example_snapshot(source))
     host = session.start_host("medium")
     host.keys("shift+F10")
-    wanted = {"Tavrin öffnen", "Größe", "Schließen"}
+    wanted = {"Tavrin öffnen", "Größe", "Bei der Anmeldung starten", "Schließen"}
     items = lambda: set(name for role, name, _ in accessible_nodes(session) or [] if "menu" in role)
     wait_until(lambda: wanted <= items(), f"the German menu items {wanted} (seen: {items()})", interval=0.5)
 
