@@ -4,8 +4,9 @@ validators give no error or warning, and every name the desktop knows the
 widget by is the application id, so that it matches the window to its entry.
 What the validators still hint at is printed.
 
-Run: desktop_files_test.py DATA_DIR APPLICATION_ID BUNDLE_DIR, DATA_DIR being
-the build's data folder."""
+Run: desktop_files_test.py DATA_DIR APPLICATION_ID BUNDLE_DIR screenshot=URL,
+DATA_DIR being the build's data folder and URL the build's screenshot setting
+(empty for none)."""
 
 import os
 import subprocess
@@ -49,7 +50,7 @@ def exec_arguments(value):
     return GLib.shell_parse_argv(value.replace("%%", "%"))[1]
 
 
-def test(data, application_id, bundle):
+def test(data, application_id, bundle, screenshot_setting):
     entry_path = os.path.join(data, f"{application_id}.desktop")
     validated(["desktop-file-validate"], entry_path, lambda line: "error:" in line or "warning:" in line)
     entry = desktop_entry(entry_path)
@@ -69,11 +70,15 @@ def test(data, application_id, bundle):
     }
     wanted = {"id": application_id, "launchable": f"{application_id}.desktop", "icon": application_id}
     check(names == wanted, f"the metadata names {names}, not {wanted}")
+    # A screenshot only where the build names a public picture.
+    url = screenshot_setting.removeprefix("screenshot=")
+    images = [image.text for image in component.findall("screenshots/screenshot/image")]
+    check(images == ([url] if url else []), f"the metadata's screenshots are {images}, the setting {url!r}")
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(f"usage: {sys.argv[0]} DATA_DIR APPLICATION_ID BUNDLE_DIR")
+    if len(sys.argv) != 5 or not sys.argv[4].startswith("screenshot="):
+        print(f"usage: {sys.argv[0]} DATA_DIR APPLICATION_ID BUNDLE_DIR screenshot=URL")
         return 2
     try:
         test(*sys.argv[1:])
