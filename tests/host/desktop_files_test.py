@@ -1,16 +1,18 @@
 #!/usr/bin/python3
-"""The desktop entry and the AppStream metadata the build makes: the
-validators give no error or warning, and every name the desktop knows the
-widget by is the application id, so that it matches the window to its entry.
-What the validators still hint at is printed.
+"""The desktop entry, the AppStream metadata and the systemd user unit the
+build makes: the validators give no error or warning, and every name the
+desktop knows the widget by is the application id, so that it matches the
+window to its entry. What the validators still hint at is printed.
 
 Run: desktop_files_test.py DATA_DIR APPLICATION_ID BUNDLE_DIR screenshot=URL,
 DATA_DIR being the build's data folder and URL the build's screenshot setting
 (empty for none)."""
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ElementTree
 
 from gi.repository import GLib
@@ -25,10 +27,10 @@ def check(condition, message):
         raise Failure(message)
 
 
-def validated(command, path, faults):
+def validated(command, path, faults, environment=None):
     """Runs a validator; its lines that `faults` accepts fail the test, the
     others are printed."""
-    result = subprocess.run([*command, path], capture_output=True, text=True, timeout=60)
+    result = subprocess.run([*command, path], capture_output=True, text=True, timeout=60, env=environment)
     lines = (result.stdout + result.stderr).splitlines()
     check(result.returncode == 0 and not any(faults(line) for line in lines),
           f"{command[0]} {os.path.basename(path)} exited {result.returncode}:\n" + "\n".join(lines))
@@ -76,12 +78,34 @@ def test(data, application_id, bundle, screenshot_setting):
     check(images == ([url] if url else []), f"the metadata's screenshots are {images}, the setting {url!r}")
 
 
+def test_user_unit(data, application_id, bundle):
+    """The unit as an instance, verified by systemd in a user manager of the
+    test's own."""
+    template = os.path.join(data, f"{application_id}@.service")
+    with open(template) as file:
+        lines = file.read().splitlines()
+    command = f'ExecStart="{os.path.join(bundle, "bin", "tavrin-widget")}" host --family %i'
+    check(command in lines, f"{os.path.basename(template)} does not say {command}")
+    if shutil.which("systemd-analyze") is None:
+        print("systemd-analyze is not installed; the unit is not verified")
+        return
+    with tempfile.TemporaryDirectory() as work:
+        runtime = os.path.join(work, "runtime")
+        os.mkdir(runtime, 0o700)
+        instance = os.path.join(work, f"{application_id}@medium.service")
+        shutil.copy(template, instance)
+        environment = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+        validated(["systemd-analyze", "--user", "--man=no", "verify"], instance, lambda line: True,
+                  environment)
+
+
 def main():
     if len(sys.argv) != 5 or not sys.argv[4].startswith("screenshot="):
         print(f"usage: {sys.argv[0]} DATA_DIR APPLICATION_ID BUNDLE_DIR screenshot=URL")
         return 2
     try:
         test(*sys.argv[1:])
+        test_user_unit(*sys.argv[1:4])
     except Failure as failure:
         print(f"FAILED: {failure}")
         return 1
