@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package, installs it with apt-get from the file, runs the
-# installed command from /usr/bin, validates the desktop entry and the AppStream
-# metadata, checks the manual page and the bash completion, then purges the
-# package and checks that nothing it installed is left. Needs root (or sudo) and
-# a machine without the package installed.
+# installed command from /usr/bin, validates the desktop entry, the AppStream
+# metadata and the systemd user unit and checks that they and the icon are named
+# by the application id, checks the manual page and the bash completion, then
+# purges the package and checks that nothing it installed is left. Needs root
+# (or sudo) and a machine without the package installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -59,14 +60,31 @@ for program in /usr/lib/$name/bin/$name /usr/lib/$name/libexec/$name-ui /usr/lib
   [[ $kind == *", stripped"* ]] || fail "$program is not stripped: $kind"
 done
 
-# The desktop entry, the metadata, the manual page and the completion.
-entry=/usr/share/applications/$name.desktop
+# The desktop entry, the metadata, the manual page and the completion. The
+# metadata's file is named by the application id, and so is everything else
+# the desktop knows the widget by.
+metainfo=$(dpkg -L "$name" | grep '^/usr/share/metainfo/.*\.metainfo\.xml$') || fail "no metainfo installed"
+id=$(basename "$metainfo" .metainfo.xml)
+entry=/usr/share/applications/$id.desktop
 desktop-file-validate "$entry" || fail "$entry is not a valid desktop entry"
 grep -q "^Exec=\"$command\" host" "$entry" || fail "$entry does not start $command"
-metainfo=$(dpkg -L "$name" | grep '^/usr/share/metainfo/.*\.metainfo\.xml$') || fail "no metainfo installed"
-appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" ||
+for key in Icon StartupWMClass; do
+  grep -qx "$key=$id" "$entry" || fail "$entry does not say $key=$id"
+done
+# An error or a warning fails; hints may stay.
+appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" ||
   { cat "$work/appstream.log" >&2; fail "$metainfo does not validate"; }
-[[ -f /usr/share/icons/hicolor/scalable/apps/$name.svg ]] || fail "the icon is not installed"
+! grep -E '^[EW]: ' "$work/appstream.log" || fail "$metainfo has errors or warnings"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "$metainfo does not launch $id.desktop"
+[[ -f /usr/share/icons/hicolor/scalable/apps/$id.svg ]] || fail "the icon is not installed as $id.svg"
+# The user unit, verified as an instance by a user manager of the check's own.
+unit=/usr/lib/systemd/user/$id@.service
+grep -qxF "ExecStart=\"$command\" host --family %i" "$unit" || fail "$unit does not start $command"
+mkdir -m 700 "$work/runtime"
+cp "$unit" "$work/$id@medium.service"
+XDG_RUNTIME_DIR=$work/runtime systemd-analyze --user --man=no verify "$work/$id@medium.service" ||
+  fail "$unit does not verify"
 manual=/usr/share/man/man1/$name.1.gz
 zcat "$manual" | grep -q '^\.SS render' || fail "$manual does not describe render"
 completion=/usr/share/bash-completion/completions/$name
@@ -82,7 +100,7 @@ for source in docs/integration.md docs/widget-snapshot.schema.json examples/habi
 done
 # roff writes the path's hyphens as \-.
 zcat "$manual" | grep -qF '/usr/share/doc/tavrin\-widget/integration.md' || fail "$manual does not name integration.md"
-echo "package-check: the desktop entry, the metadata, the manual page, the completion and the contract are in place"
+echo "package-check: the desktop entry, the metadata, the user unit, the manual page, the completion and the contract are in place"
 
 apt_quietly purge "$name"
 installed=

@@ -21,7 +21,7 @@ test_packages=(
   xvfb xauth xdotool dbus dbus-x11 imagemagick python3 python3-gi python3-jsonschema at-spi2-core
   openbox x11-utils x11-xserver-utils sway grim
   clang libclang-rt-14-dev clang-format
-  desktop-file-utils appstream
+  desktop-file-utils appstream systemd
 )
 
 sets=("$@")

@@ -3,6 +3,7 @@
 #include "cli/framework/common_options.hpp"
 #include "cli/framework/reporting.hpp"
 #include "face/widget/tavrin_widget_bundle.hpp"
+#include "host/application_id.hpp"
 #include "host/remembered_places.hpp"
 #include "host/session_bus.hpp"
 #include "host/widget_host.hpp"
@@ -85,7 +86,9 @@ int runHost(const ParsedArguments& arguments)
     options.watchContainer = !arguments.has(noWatchOption.name);
     options.traceLatency = arguments.has(traceOption.name);
 
-    g_set_prgname("tavrin-widget");
+    // The Wayland app id and the X11 instance name.
+    g_set_prgname(applicationId());
+    g_set_application_name(applicationName);
     // Everything is drawn with Cairo: GDK's GL set-up would only load the GL
     // driver (on Mesa, megabytes of LLVM). Not handed on to what the widget
     // opens.
@@ -101,6 +104,9 @@ int runHost(const ParsedArguments& arguments)
                     "cannot open a display; the commands render and gallery draw without one");
         return exitUsage;
     }
+    // The X11 class: GDK's start sets it from the id with a capital first
+    // letter, which no desktop entry names.
+    gdk_set_program_class(applicationId());
     return runWidgetHost(configuration, options);
 }
 
@@ -119,10 +125,12 @@ const cli::Command& hostCommand()
         "main application and shows it at once; a click anywhere else opens\n"
         "\"tavrin://open\" with the desktop's handler for the scheme. Tab moves between the\n"
         "controls, Space or Enter presses one. Drag the widget to move it; a right click, the\n"
-        "Menu key or Shift+F10 opens its menu (Open Tavrin, Size, Close); Ctrl+W closes it.\n"
-        "Its place and size are remembered per family and container in\n"
-        "$XDG_STATE_HOME/tavrin-widget/places.json. A second start of the same family on the\n"
-        "same container asks the running widget to come forward and exits.\n\n"
+        "Menu key or Shift+F10 opens its menu (Open Tavrin, Size, Start at login, Close);\n"
+        "Ctrl+W closes it. Its place and size are remembered per family and container in\n"
+        "$XDG_STATE_HOME/tavrin-widget/places.json. Start at login writes an entry that\n"
+        "starts this widget (family, container, position) in $XDG_CONFIG_HOME/autostart.\n"
+        "A second start of the same family on the same container asks the running widget\n"
+        "to come forward and exits.\n\n"
         "Options:\n"
         "  --family F         small (default), medium or large\n"
         "  --appearance A     auto (default: follow the desktop's light or dark preference),\n"

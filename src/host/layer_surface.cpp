@@ -1,5 +1,7 @@
 #include "host/layer_surface.hpp"
 
+#include "host/application_id.hpp"
+
 #include <gtk-layer-shell.h>
 #include <gtk/gtk.h>
 
@@ -11,8 +13,6 @@ namespace tavrin::host {
 
 namespace {
 
-constexpr const char* layerNamespace = "tavrin-widget";
-
 class LayerSurface final : public WidgetSurface {
 public:
     LayerSurface(GtkWindow* window, MoveHandler moved)
@@ -20,7 +20,8 @@ public:
         , m_moved(std::move(moved))
     {
         gtk_layer_init_for_window(window);
-        gtk_layer_set_namespace(window, layerNamespace);
+        // Compositors match their rules for layer surfaces by it.
+        gtk_layer_set_namespace(window, applicationId());
         gtk_layer_set_layer(window, GTK_LAYER_SHELL_LAYER_BOTTOM);
         gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_TOP, TRUE);
         gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);

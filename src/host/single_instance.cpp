@@ -1,6 +1,7 @@
 #include "host/single_instance.hpp"
 
 #include "core/widgetkit/reload_signal.hpp"
+#include "host/stable_hash.hpp"
 
 #include <gio/gio.h>
 
@@ -18,17 +19,6 @@ constexpr gint callTimeoutMilliseconds = 5000;
 // org.freedesktop.DBus.RequestName: flags and replies.
 constexpr guint32 doNotQueue = 4;
 constexpr guint32 primaryOwner = 1;
-
-// FNV-1a: the same name for the same identity in every build.
-std::uint64_t stableHash(std::string_view text)
-{
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (unsigned char byte : text) {
-        hash ^= byte;
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
 
 struct Names {
     std::string bus;

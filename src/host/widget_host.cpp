@@ -1,5 +1,6 @@
 #include "host/widget_host.hpp"
 
+#include "cli/framework/dispatch.hpp"
 #include "core/foundation/lossless_text.hpp"
 #include "core/intent/intent_runner.hpp"
 #include "core/storage/app_group.hpp"
@@ -9,6 +10,7 @@
 #include "core/widgetkit/widget_family_names.hpp"
 #include "face/layouts/tavrin_widget_view.hpp"
 #include "face/visuals/widget_size.hpp"
+#include "host/application_id.hpp"
 #include "host/click_trace.hpp"
 #include "host/container_identity.hpp"
 #include "host/container_watcher.hpp"
@@ -19,6 +21,7 @@
 #include "host/screen_readings.hpp"
 #include "host/session_bus.hpp"
 #include "host/single_instance.hpp"
+#include "host/start_at_login.hpp"
 #include "host/timeline_follower.hpp"
 #include "host/widget_menu.hpp"
 #include "host/widget_window.hpp"
@@ -51,7 +54,7 @@ std::string shownName(WidgetFamily family)
 
 std::string windowTitle(WidgetFamily family)
 {
-    return "Tavrin Widget (" + shownName(family) + ")";
+    return std::string(applicationName) + " (" + shownName(family) + ")";
 }
 
 // Whether or not the container exists yet: a fresh install shows the waiting
@@ -60,6 +63,23 @@ std::string containerName(const WidgetHostOptions& options)
 {
     auto container = options.fileManager.containerLocation(appGroupIdentifier());
     return container ? containerIdentity(*container) : std::string();
+}
+
+// The container a login starts the widget on: none for the app group's own,
+// however it was named, since a login finds that afresh.
+std::optional<std::string> containerToStart(const WidgetHostOptions& options)
+{
+    const std::string shown = containerName(options);
+    const auto groupsOwn = FileManager::defaultManager().containerLocation(appGroupIdentifier());
+    if (shown.empty() || (groupsOwn && containerIdentity(*groupsOwn) == shown))
+        return std::nullopt;
+    return shown;
+}
+
+AutostartEntry autostartEntry(const WidgetHostOptions& options)
+{
+    return {cli::programPath(cli::Program::headless), applicationId(), windowTitle(options.family),
+            StartedWidget{options.family, containerToStart(options), options.position}};
 }
 
 // The monitors a place is held to. A layer surface's margins count from its
@@ -90,6 +110,7 @@ public:
         , m_loop(loop)
         , m_places(options.placesFile, containerName(options), options.family)
         , m_runner(options.fileManager)
+        , m_startAtLogin(AutostartDirectories::fromEnvironment(), autostartEntry(options))
     {
         const RememberedPlace remembered = m_places.load();
         m_family = remembered.family.value_or(options.family);
@@ -113,6 +134,7 @@ public:
         m_menu = std::make_unique<WidgetMenu>(WidgetMenu::Handlers{
             [] { openURL(openAppURL()); },
             [this](WidgetFamily family) { changeFamily(family); },
+            [this](bool start) { return changeStartAtLogin(start); },
             [this] { g_main_loop_quit(m_loop); },
         });
         if (auto point = options.position ? options.position : remembered.point) {
@@ -221,7 +243,16 @@ private:
     void showMenu(const GdkEvent* trigger)
     {
         GtkWidget* anchor = m_window->focusedControl();
-        m_menu->popUp(anchor ? anchor : m_window->widget(), trigger, m_family);
+        m_menu->popUp(anchor ? anchor : m_window->widget(), trigger, m_family,
+                      m_startAtLogin.enabled());
+    }
+
+    bool changeStartAtLogin(bool start)
+    {
+        auto changed = start ? m_startAtLogin.enable() : m_startAtLogin.disable();
+        if (!changed)
+            std::fprintf(stderr, "tavrin-widget host: %s\n", changed.error().c_str());
+        return changed.has_value();
     }
 
     // In place: the same window, its new size, and a timeline asked for it.
@@ -296,6 +327,7 @@ private:
     WidgetFamily m_family;
     ui::Size m_size;
     IntentRunner m_runner;
+    StartAtLogin m_startAtLogin;
     std::unique_ptr<DesktopAppearance> m_desktopAppearance;
     std::unique_ptr<WidgetWindow> m_window;
     std::unique_ptr<WidgetMenu> m_menu;

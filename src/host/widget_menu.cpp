@@ -21,6 +21,19 @@ struct WidgetMenu::Items {
             self->m_handlers.close();
     }
 
+    static void startAtLoginToggled(GtkCheckMenuItem* item, gpointer data)
+    {
+        auto* self = static_cast<WidgetMenu*>(data);
+        if (self->m_updating || !self->m_handlers.startAtLogin)
+            return;
+        const bool wanted = gtk_check_menu_item_get_active(item);
+        if (self->m_handlers.startAtLogin(wanted))
+            return;
+        self->m_updating = true;
+        gtk_check_menu_item_set_active(item, !wanted);
+        self->m_updating = false;
+    }
+
     static void sizeToggled(GtkCheckMenuItem* item, gpointer data)
     {
         auto* self = static_cast<WidgetMenu*>(data);
@@ -65,6 +78,11 @@ WidgetMenu::WidgetMenu(Handlers handlers)
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(size), sizes);
     gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), size);
 
+    m_startAtLogin = gtk_check_menu_item_new_with_label(
+        localized("widget.menu.start_at_login", localization).c_str());
+    g_signal_connect(m_startAtLogin, "toggled", G_CALLBACK(&Items::startAtLoginToggled), this);
+    gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), m_startAtLogin);
+
     gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), gtk_separator_menu_item_new());
     GtkWidget* close =
         gtk_menu_item_new_with_label(localized("widget.menu.close", localization).c_str());
@@ -79,11 +97,13 @@ WidgetMenu::~WidgetMenu()
     g_object_unref(m_menu);
 }
 
-void WidgetMenu::popUp(GtkWidget* anchor, const GdkEvent* trigger, WidgetFamily current)
+void WidgetMenu::popUp(GtkWidget* anchor, const GdkEvent* trigger, WidgetFamily current,
+                       bool startsAtLogin)
 {
     m_updating = true;
     for (const auto& size : m_sizes)
         gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(size.item), size.family == current);
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(m_startAtLogin), startsAtLogin);
     m_updating = false;
     if (!gtk_menu_get_attach_widget(GTK_MENU(m_menu)))
         gtk_menu_attach_to_widget(GTK_MENU(m_menu), gtk_widget_get_toplevel(anchor), nullptr);

@@ -9,13 +9,16 @@ typedef union _GdkEvent GdkEvent;
 
 namespace tavrin::host {
 
-// The widget's menu: Open Tavrin, Size (small, medium, large) and Close, in
-// the texts of the widget's catalogues.
+// The widget's menu: Open Tavrin, Size (small, medium, large), Start at login
+// and Close, in the texts of the widget's catalogues.
 class WidgetMenu {
 public:
     struct Handlers {
         std::function<void()> open;
         std::function<void(WidgetFamily)> resize;
+        // Asked to start the widget at login or not; false when that
+        // failed, and the item stays as it was.
+        std::function<bool(bool)> startAtLogin;
         std::function<void()> close;
     };
 
@@ -25,9 +28,11 @@ public:
     WidgetMenu& operator=(const WidgetMenu&) = delete;
 
     // At the pointer for a press; from the keyboard (`trigger` null) under
-    // `anchor`, its first item selected. `current` is the size shown. The
-    // menu stays with the window of the first anchor.
-    void popUp(GtkWidget* anchor, const GdkEvent* trigger, WidgetFamily current);
+    // `anchor`, its first item selected. `current` is the size shown, and
+    // `startsAtLogin` whether the widget is started at login now. The menu
+    // stays with the window of the first anchor.
+    void popUp(GtkWidget* anchor, const GdkEvent* trigger, WidgetFamily current,
+               bool startsAtLogin);
 
 private:
     struct Items;
@@ -38,6 +43,7 @@ private:
         WidgetFamily family;
     };
     SizeItem m_sizes[3];
+    GtkWidget* m_startAtLogin = nullptr;
     bool m_updating = false;
 };
 

@@ -9,8 +9,11 @@ skip) only when Xvfb is not installed."""
 import fcntl
 import json
 import os
+import plistlib
+import re
 import shutil
 import signal
+import stat
 import statistics
 import struct
 import subprocess
@@ -19,6 +22,8 @@ import tempfile
 import time
 import uuid
 import zlib
+
+import desktop_files_test as desktop_files
 
 SKIPPED = 77
 # Generous limits that only guard against hangs.
@@ -172,10 +177,17 @@ def private_home():
     os.environ["TAVRIN_E2E_WORK"] = work
 
 
+def application_id(bundle):
+    """The widget's application id, as its bundle declares it."""
+    with open(os.path.join(bundle, "Info.plist"), "rb") as file:
+        return plistlib.load(file)["CFBundleIdentifier"]
+
+
 class Session:
     def __init__(self, bundle):
         self.bundle = bundle
         self.widget = os.path.join(bundle, "bin", "tavrin-widget")
+        self.application_id = application_id(bundle)
         self.work = os.environ["TAVRIN_E2E_WORK"]
         self.processes = []
         self.environment = dict(os.environ)
@@ -944,6 +956,10 @@ def desktop_window_is_below_sticky_shaped_and_placed(session, source):
     states = xprop_atoms(session, host.window, "_NET_WM_STATE")
     wanted = {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
     check(wanted <= states, f"window states {states}")
+    # Desktops match the window to its desktop entry by its class.
+    window_class = session.tool("xprop", "-id", host.window, "WM_CLASS").stdout
+    expected_class = f'"{session.application_id}", "{session.application_id}"'
+    check(window_class.strip().endswith("= " + expected_class), f"the window's class: {window_class}")
     check(window_origin(session, host.window) == (100, 50), f"--position 100,50 put it at {window_origin(session, host.window)}")
     shape = session.tool("xwininfo", "-id", host.window, "-shape").stdout
     check("No window shape defined" not in shape, f"no window shape without a compositor:\n{shape}")
@@ -1058,12 +1074,18 @@ def under_openbox_it_stays_below_moves_and_keeps_its_place(session, source):
 
 def menu_opens_the_application_changes_size_and_closes(session, source):
     start_window_manager(session)
+    # A container path that a login must be given exactly as it is.
+    session.container = os.path.join(session.work, 'my $HOME "habits" `at` 100%')
+    os.makedirs(session.container)
+    # A system-wide autostart directory of the test's own.
+    session.environment["XDG_CONFIG_DIRS"] = os.path.join(session.work, "xdg")
     session.write_snapshot(example_snapshot(source))
     host = session.start_host("medium")
     host.wait_to_show(session.rendered("medium"), "the snapshot")
 
     def visible_menus():
-        found = session.tool("xdotool", "search", "--onlyvisible", "--class", "tavrin-widget").stdout.split()
+        found = session.tool("xdotool", "search", "--onlyvisible", "--class",
+                             "^" + re.escape(session.application_id) + "$").stdout.split()
         return [window for window in found if window != host.window]
 
     # Right click opens the menu at the pointer; Down and Return take its first item.
@@ -1086,15 +1108,75 @@ def menu_opens_the_application_changes_size_and_closes(session, source):
     host.wait_to_show(session.rendered("large"), "the large widget's drawing")
     check((remembered(session) or {}).get("family") == "large", f"the size was not remembered: {places(session)}")
 
+    start_at_login_writes_and_removes_the_widgets_entry(session, host, visible_menus)
+
     # The Menu key, then Close.
     host.keys("Menu")
     wait_until(visible_menus, "the menu after the Menu key")
-    session.tool("xdotool", "key", "--delay", "80", "Down", "Down", "Return")
+    session.tool("xdotool", "key", "--delay", "80", "Down", "Down", "Down", "Return")
     host.process.wait(timeout=WAIT_LIMIT)
     check(host.process.returncode == 0, f"Close ended the host with {host.process.returncode}")
     # Started again as medium, it comes back large.
     again = session.start_host("medium", shown="large")
     wait_until(lambda: again.geometry() == (364, 382), "the remembered large size after a restart")
+
+
+def start_at_login_writes_and_removes_the_widgets_entry(session, host, visible_menus):
+    """Start at login, the menu's third item, on a widget started as medium
+    and now large."""
+    autostart = os.path.join(session.environment["XDG_CONFIG_HOME"], "autostart")
+    system_autostart = os.path.join(session.environment["XDG_CONFIG_DIRS"], "autostart")
+
+    def toggle():
+        host.keys("Menu")
+        wait_until(visible_menus, "the menu after the Menu key")
+        session.tool("xdotool", "key", "--delay", "80", "Down", "Down", "Return")
+        wait_until(lambda: not visible_menus(), "the menu to close")
+
+    def entries():
+        return sorted(name for name in os.listdir(autostart) if name.endswith(".desktop")
+                      and not name.startswith(".")) if os.path.isdir(autostart) else []
+
+    # A file in the directory's place: one line naming it and the reason.
+    with open(autostart, "w"):
+        pass
+    toggle()
+    said = wait_until(lambda: [line for line in host.output().splitlines() if autostart in line],
+                      "the failure said")
+    check(len(said) == 1 and said[0].startswith(f"tavrin-widget host: cannot make {autostart}: "),
+          f"the failure said {said}")
+    os.remove(autostart)
+
+    toggle()
+    written = wait_until(entries, "the autostart entry")
+    check(len(written) == 1 and written[0].startswith(session.application_id + "-medium-"),
+          f"the autostart directory holds {written}")
+    path = os.path.join(autostart, written[0])
+    modes = (stat.S_IMODE(os.stat(autostart).st_mode), stat.S_IMODE(os.stat(path).st_mode))
+    check(modes == (0o700, 0o600), f"the directory and the entry are {modes[0]:o} and {modes[1]:o}")
+    if shutil.which("desktop-file-validate"):
+        validated = session.tool("desktop-file-validate", path)
+        check(validated.returncode == 0 and not validated.stdout, f"{written[0]}: {validated.stdout}")
+    # The family it was started with: the size chosen in the menu follows by itself.
+    arguments = desktop_files.exec_arguments(desktop_files.desktop_entry(path)["Exec"])
+    expected = [os.path.realpath(session.widget), "host", "--family", "medium", "--container",
+                os.path.realpath(session.container)]
+    check(arguments == expected, f"Exec runs {arguments}, not {expected}")
+    # Run as a login would run it, it is this very widget.
+    again = subprocess.run(arguments, env=session.environment, capture_output=True, text=True, timeout=60)
+    check(again.returncode == 0 and "already shown" in again.stdout, f"the entry's command said {again.stdout!r}")
+
+    # Unchecked over a system-wide entry of the same name, it masks that one.
+    os.makedirs(system_autostart)
+    shutil.copy(path, system_autostart)
+    toggle()
+    wait_until(lambda: desktop_files.desktop_entry(path).get("Hidden") == "true", "the hidden entry")
+    # Hidden, it shows unchecked: checking writes it whole again.
+    os.remove(os.path.join(system_autostart, written[0]))
+    toggle()
+    wait_until(lambda: "Hidden" not in desktop_files.desktop_entry(path), "the entry shown again")
+    toggle()
+    wait_until(lambda: not entries(), "the entry removed")
 
 
 def menu_texts_follow_the_language(session, source):
@@ -1103,7 +1185,7 @@ def menu_texts_follow_the_language(session, source):
     session.write_snapshot(example_snapshot(source))
     host = session.start_host("medium")
     host.keys("shift+F10")
-    wanted = {"Tavrin öffnen", "Größe", "Schließen"}
+    wanted = {"Tavrin öffnen", "Größe", "Bei der Anmeldung starten", "Schließen"}
     items = lambda: set(name for role, name, _ in accessible_nodes(session) or [] if "menu" in role)
     wait_until(lambda: wanted <= items(), f"the German menu items {wanted} (seen: {items()})", interval=0.5)
 

@@ -2,7 +2,7 @@
 """End-to-end test of `tavrin-widget host` on Wayland: sway with its headless
 backend, run with the host and the probes as an unprivileged user (sway
 refuses root) with a private XDG_RUNTIME_DIR. Checks the layer surface in the
-protocol log, the widget at its margins in a grim screenshot, a click through
+protocol log and its namespace, the widget at its margins in a grim screenshot, a click through
 sway's seat that parks a press, and a drag that moves it.
 
 The headless backend has no input devices, so the test's small client
@@ -168,6 +168,11 @@ def test(compositor, source, pointer_program):
     e2e.wait_until(lambda: "zwlr_layer_shell_v1" in log_of(host) and "get_layer_surface" in log_of(host),
                    "the layer surface in the protocol log")
     e2e.check(host.poll() is None, f"the host exited: {log_of(host)[-2000:]}")
+    # Compositors' rules know the surface by its namespace, the application id.
+    requests = [line for line in log_of(host).splitlines() if "get_layer_surface" in line]
+    application_id = e2e.application_id(compositor.bundle)
+    e2e.check(requests and requests[0].rstrip().endswith(f'"{application_id}")'),
+              f"the layer surface's namespace is not {application_id}: {requests[:1]}")
 
     # sway draws its cursor into the output, and so into grim's screenshots.
     def park_cursor():

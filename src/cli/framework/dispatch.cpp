@@ -16,20 +16,6 @@ namespace tavrin::cli {
 
 namespace {
 
-std::filesystem::path programPath(Program program)
-{
-    const auto root = Bundle::main().bundlePath();
-    switch (program) {
-    case Program::headless:
-        return root / "bin" / "tavrin-widget";
-    case Program::drawing:
-        return root / "libexec" / "tavrin-widget-ui";
-    case Program::desktopHost:
-        return root / "libexec" / "tavrin-widget-host";
-    }
-    return {};
-}
-
 // Returns only on failure.
 int forwardTo(Program program, std::span<const std::string> arguments)
 {
@@ -54,6 +40,20 @@ int reportUnknownCommand(std::string_view name)
 }
 
 } // namespace
+
+std::filesystem::path programPath(Program program)
+{
+    const auto root = Bundle::main().bundlePath();
+    switch (program) {
+    case Program::headless:
+        return root / "bin" / "tavrin-widget";
+    case Program::drawing:
+        return root / "libexec" / "tavrin-widget-ui";
+    case Program::desktopHost:
+        return root / "libexec" / "tavrin-widget-host";
+    }
+    return {};
+}
 
 int runCommand(const Command& command, std::span<const std::string> arguments)
 {

@@ -3,6 +3,7 @@
 #include "cli/framework/command.hpp"
 #include "cli/framework/command_table.hpp"
 
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace tavrin::cli {
 // this process with the same arguments.
 int dispatch(Program self, std::span<const Command* const> commands,
              std::span<const std::string> arguments);
+
+// Where the running bundle holds the program.
+std::filesystem::path programPath(Program program);
 
 // Answers `--help`, parses the arguments against the command's options and
 // checks its operands, then runs it.
