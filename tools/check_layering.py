@@ -30,7 +30,7 @@ OUTSIDE = {
     "PkgConfig::ICU": ("unicode/",),
     "PkgConfig::SPNG": ("spng.h",),
     "PkgConfig::GTK": ("gtk/", "gdk/", "gtk-layer-shell/", "gio/", "glib.h", "glib/",
-                       "glib-object.h", "gobject/", "atk/", "cairo.h", "cairo/", "pango/"),
+                       "glib-object.h", "gobject/", "atk/", "cairo.h", "cairo/", "pango/", "X11/"),
     "PkgConfig::PLIST": ("plist/",),
     "PkgConfig::SYSTEMD_HEADERS": ("systemd/",),
     "simdjson::simdjson": ("simdjson.h",),

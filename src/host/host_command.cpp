@@ -63,11 +63,12 @@ constexpr ValuedOption<std::optional<ScreenPoint>> positionOption{
     "X,Y in whole pixels"};
 constexpr OptionSpec noWatchOption{"--no-watch", false};
 constexpr OptionSpec traceOption{"--trace", false};
+constexpr OptionSpec focusOption{"--focus", false};
 constexpr OptionSpec hostOptions[] = {
-    familyOption.syntax,   hostAppearanceOption.syntax,
-    scaleOption.syntax,    containerOption,
-    noWatchOption,         traceOption,
-    positionOption.syntax,
+    familyOption.syntax, hostAppearanceOption.syntax,
+    scaleOption.syntax,  containerOption,
+    noWatchOption,       traceOption,
+    focusOption,         positionOption.syntax,
 };
 
 int runHost(const ParsedArguments& arguments)
@@ -85,6 +86,7 @@ int runHost(const ParsedArguments& arguments)
     options.fileManager = fileManagerFor(arguments);
     options.watchContainer = !arguments.has(noWatchOption.name);
     options.traceLatency = arguments.has(traceOption.name);
+    options.takeKeyboardFocus = arguments.has(focusOption.name);
 
     // The Wayland app id and the X11 instance name.
     g_set_prgname(applicationId());
@@ -117,7 +119,7 @@ const cli::Command& hostCommand()
     static const cli::Command command{
         "host",
         "host [--family F] [--appearance auto|light|dark] [--scale S] [--container DIR] "
-        "[--position X,Y] [--no-watch] [--trace]",
+        "[--position X,Y] [--no-watch] [--trace] [--focus]",
         "Shows the widget in a window of its own on the desktop, as the platform's widget\n"
         "host does: it asks for a new timeline at start, when the shown snapshot expires,\n"
         "and whenever a reload of the kind \"TavrinWidget\" is requested on the session bus\n"
@@ -130,7 +132,10 @@ const cli::Command& hostCommand()
         "$XDG_STATE_HOME/tavrin-widget/places.json. Start at login writes an entry that\n"
         "starts this widget (family, container, position) in $XDG_CONFIG_HOME/autostart.\n"
         "A second start of the same family on the same container asks the running widget\n"
-        "to come forward and exits.\n\n"
+        "to show itself above the other windows for a moment, without taking the keyboard,\n"
+        "and exits. With --focus it brings the widget above the other windows with the\n"
+        "keyboard on its first control, for a keyboard shortcut set in the desktop's\n"
+        "settings; the widget goes back below once the keyboard leaves it.\n\n"
         "Options:\n"
         "  --family F         small (default), medium or large\n"
         "  --appearance A     auto (default: follow the desktop's light or dark preference),\n"
@@ -142,7 +147,9 @@ const cli::Command& hostCommand()
         "  --no-watch         do not reload when the container's files change; only the\n"
         "                     timeline's own schedule and reload requests refresh the widget\n"
         "  --trace            print the time from each click to its repainted frame, and its\n"
-        "                     stages (park, signal, timeline, layout, paint, present)\n",
+        "                     stages (park, signal, timeline, layout, paint, present)\n"
+        "  --focus            bring the widget (started, or the running one) forward with\n"
+        "                     the keyboard on its first control\n",
         hostOptions,
         0,
         &runHost,

@@ -31,6 +31,12 @@ public:
 
     const char* kind() const override { return "layer-shell"; }
 
+    void setForward(bool forward) override
+    {
+        gtk_layer_set_layer(m_window,
+                            forward ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_BOTTOM);
+    }
+
     void placeAt(ScreenPoint point) override
     {
         gtk_layer_set_margin(m_window, GTK_LAYER_SHELL_EDGE_LEFT, std::max(0, point.x));

@@ -25,6 +25,8 @@ public:
     void pointerMoved(double, double, double, double) override {}
     void buttonReleased() override {}
     void outlineChanged(int, int, double) override {}
+    // A plain window comes forward as any window does when presented.
+    void setForward(bool) override {}
 
 private:
     GtkWindow* m_window;

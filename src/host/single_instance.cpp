@@ -15,6 +15,7 @@ namespace tavrin::host {
 namespace {
 
 constexpr const char* presentMethod = "Present";
+constexpr const char* focusMethod = "Focus";
 constexpr gint callTimeoutMilliseconds = 5000;
 // org.freedesktop.DBus.RequestName: flags and replies.
 constexpr guint32 doNotQueue = 4;
@@ -40,7 +41,7 @@ Names namesFor(std::string_view identity)
 struct SingleInstance::Registration {
     GDBusConnection* bus = nullptr;
     guint object = 0;
-    std::function<void()> present;
+    Requests requests;
 
     ~Registration()
     {
@@ -52,28 +53,36 @@ struct SingleInstance::Registration {
     }
 
     static void called(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                       const gchar* method, GVariant*, GDBusMethodInvocation* invocation,
+                       const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
                        gpointer data)
     {
         auto* self = static_cast<Registration*>(data);
-        if (g_strcmp0(method, presentMethod) == 0 && self->present)
-            self->present();
+        if (g_strcmp0(method, presentMethod) == 0 && self->requests.present) {
+            self->requests.present();
+        } else if (g_strcmp0(method, focusMethod) == 0 && self->requests.focus) {
+            const gchar* startupId = nullptr;
+            g_variant_get(parameters, "(&s)", &startupId);
+            self->requests.focus(startupId);
+        }
         g_dbus_method_invocation_return_value(invocation, nullptr);
     }
 };
 
-std::unique_ptr<SingleInstance> SingleInstance::claim(std::string_view identity,
-                                                      std::function<void()> present)
+std::unique_ptr<SingleInstance> SingleInstance::claim(std::string_view identity, Requests requests,
+                                                      std::optional<std::string> focusWith)
 {
     auto registration = std::make_unique<Registration>();
-    registration->present = std::move(present);
+    registration->requests = std::move(requests);
     registration->bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (!registration->bus)
         return std::unique_ptr<SingleInstance>(new SingleInstance(std::move(registration)));
     const Names names = namesFor(identity);
 
     const std::string introspection = "<node><interface name='" + names.interface +
-                                      "'><method name='" + presentMethod + "'/></interface></node>";
+                                      "'><method name='" + presentMethod + "'/><method name='" +
+                                      focusMethod +
+                                      "'><arg type='s' name='startup_id' direction='in'/></method>"
+                                      "</interface></node>";
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection.c_str(), nullptr);
     static const GDBusInterfaceVTable table{&Registration::called, nullptr, nullptr, {}};
     registration->object = g_dbus_connection_register_object(registration->bus, names.path.c_str(),
@@ -96,8 +105,9 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(std::string_view identity,
 
     GVariant* presented = g_dbus_connection_call_sync(
         registration->bus, names.bus.c_str(), names.path.c_str(), names.interface.c_str(),
-        presentMethod, nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, callTimeoutMilliseconds, nullptr,
-        nullptr);
+        focusWith ? focusMethod : presentMethod,
+        focusWith ? g_variant_new("(s)", focusWith->c_str()) : nullptr, nullptr,
+        G_DBUS_CALL_FLAGS_NONE, callTimeoutMilliseconds, nullptr, nullptr);
     if (presented)
         g_variant_unref(presented);
     return nullptr;

@@ -175,7 +175,8 @@ public:
         m_window->present();
     }
 
-    void present() { m_window->present(); }
+    void showBriefly() { m_window->showBriefly(); }
+    void takeKeyboardFocus(const std::string& startupId) { m_window->takeKeyboardFocus(startupId); }
 
     // Lets the presses in flight finish and their reload requests leave;
     // the requests they queued here are handled while this host still lives.
@@ -338,6 +339,18 @@ private:
     guint m_trimSource = 0;
 };
 
+// The id the desktop gave this launch, so that the window it asks for may
+// take the focus: X11's startup notification or Wayland's activation token.
+std::string launchStartupId()
+{
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        const char* value = g_getenv(name);
+        if (value && *value && g_utf8_validate(value, -1, nullptr))
+            return value;
+    }
+    return {};
+}
+
 gboolean quitLoop(gpointer loop)
 {
     g_main_loop_quit(static_cast<GMainLoop*>(loop));
@@ -350,14 +363,25 @@ int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHo
 {
     const std::string identity = shownName(options.family) + "\n" + containerName(options);
     Host* running = nullptr;
-    auto instance = SingleInstance::claim(identity, [&running] {
-        if (running)
-            running->present();
-    });
+    SingleInstance::Requests requests{
+        [&running] {
+            if (running)
+                running->showBriefly();
+        },
+        [&running](const std::string& startupId) {
+            if (running)
+                running->takeKeyboardFocus(startupId);
+        },
+    };
+    const std::string startupId = launchStartupId();
+    auto instance = SingleInstance::claim(
+        identity, std::move(requests),
+        options.takeKeyboardFocus ? std::optional<std::string>(startupId) : std::nullopt);
     if (!instance) {
         std::printf("tavrin-widget host: the %s widget is already shown for this container; "
-                    "it was asked to come forward\n",
-                    shownName(options.family).c_str());
+                    "it was asked to %s\n",
+                    shownName(options.family).c_str(),
+                    options.takeKeyboardFocus ? "take the keyboard" : "show itself");
         return 0;
     }
 
@@ -378,6 +402,8 @@ int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHo
         Host host(configuration, options, loop);
         running = &host;
         host.start();
+        if (options.takeKeyboardFocus)
+            host.takeKeyboardFocus(startupId);
         g_main_loop_run(loop);
         running = nullptr;
         host.stop();

@@ -24,6 +24,9 @@ struct WidgetHostOptions {
     bool traceLatency = false;
     // Where to put the widget instead of its remembered place.
     std::optional<ScreenPoint> position;
+    // Bring the widget forward with the keyboard on its first control, the
+    // running one when it is shown already.
+    bool takeKeyboardFocus = false;
     // Where the places and sizes of the widgets are remembered.
     std::optional<std::filesystem::path> placesFile;
 };
@@ -31,8 +34,8 @@ struct WidgetHostOptions {
 // Runs the configured widget on the desktop, its provider reading the
 // options' container, until the window is closed or the process is told to
 // stop; then waits for the presses still being parked. When the same family
-// already shows the same container, asks that widget to come forward and
-// returns at once. Needs GTK to be initialised. Returns the exit status.
+// already shows the same container, asks that widget to show itself (or take
+// the keyboard) and returns at once. Needs GTK to be initialised. Returns the exit status.
 int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options);
 
 } // namespace tavrin::host

@@ -42,6 +42,9 @@ public:
     // The window's outline: `width` × `height` logical pixels with corners of
     // `radius`.
     virtual void outlineChanged(int width, int height, double radius) = 0;
+    // Above the other windows while it has the keyboard, which a user asked
+    // to bring it; back below them once the keyboard leaves.
+    virtual void setForward(bool forward) = 0;
 };
 
 // Decided by what the display offers. `moved` hears where the widget rests

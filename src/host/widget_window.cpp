@@ -28,6 +28,10 @@ button.tavrin-control {
 }
 )css";
 
+// Long enough to find the widget with one's eyes, short enough not to be in
+// the way of the window it covers.
+constexpr guint shownForwardMilliseconds = 1500;
+
 void installStyleSheet(GtkWidget* window)
 {
     GtkCssProvider* provider = gtk_css_provider_new();
@@ -120,6 +124,8 @@ struct WidgetWindow::Widgets {
     double pressY = 0;
     // The focus is shown only once it came by the keyboard.
     bool focusVisible = false;
+    // Puts the widget back below after a second start showed it.
+    guint returnBelowSource = 0;
 
     // Rasterised at the monitor's full resolution, exactly as `render` draws
     // at that scale, then handed to GTK at its device scale.
@@ -213,6 +219,29 @@ struct WidgetWindow::Widgets {
         if (self->frameClock)
             g_signal_handlers_disconnect_by_data(self->frameClock, self);
         self->frameClock = nullptr;
+    }
+
+    static gboolean keyboardLeft(GtkWidget*, GdkEventFocus*, gpointer data)
+    {
+        static_cast<Widgets*>(data)->surface->setForward(false);
+        return FALSE;
+    }
+
+    void cancelReturnBelow()
+    {
+        if (returnBelowSource)
+            g_source_remove(returnBelowSource);
+        returnBelowSource = 0;
+    }
+
+    static gboolean returnBelow(gpointer data)
+    {
+        auto* self = static_cast<Widgets*>(data);
+        self->returnBelowSource = 0;
+        // Had the user taken it meanwhile, it goes back once the keyboard leaves.
+        if (!gtk_window_has_toplevel_focus(GTK_WINDOW(self->window)))
+            self->surface->setForward(false);
+        return G_SOURCE_REMOVE;
     }
 
     void setFocusVisible(bool visible)
@@ -372,6 +401,8 @@ WidgetWindow::WidgetWindow(ui::Size size, double zoom, const std::string& title,
     g_signal_connect(widgets.window, "draw", G_CALLBACK(&Widgets::clearWindow), nullptr);
     g_signal_connect(widgets.window, "delete-event", G_CALLBACK(&Widgets::deleteRequested),
                      m_widgets.get());
+    g_signal_connect(widgets.window, "focus-out-event", G_CALLBACK(&Widgets::keyboardLeft),
+                     m_widgets.get());
     g_signal_connect(widgets.window, "key-press-event", G_CALLBACK(&Widgets::keyPressed),
                      m_widgets.get());
     g_signal_connect_after(widgets.window, "set-focus", G_CALLBACK(&Widgets::focusChanged),
@@ -414,6 +445,7 @@ WidgetWindow::~WidgetWindow()
     auto& widgets = *m_widgets;
     g_signal_handlers_disconnect_by_data(widgets.window, m_widgets.get());
     g_signal_handlers_disconnect_by_data(widgets.area, m_widgets.get());
+    widgets.cancelReturnBelow();
     widgets.surface.reset();
     gtk_widget_destroy(widgets.window);
     g_object_unref(widgets.window);
@@ -452,6 +484,29 @@ void WidgetWindow::present()
     // until the keyboard asks for one.
     gtk_window_set_focus(GTK_WINDOW(widgets.window), nullptr);
     gtk_window_present(GTK_WINDOW(widgets.window));
+}
+
+void WidgetWindow::showBriefly()
+{
+    auto& widgets = *m_widgets;
+    widgets.cancelReturnBelow();
+    widgets.surface->setForward(true);
+    widgets.returnBelowSource =
+        g_timeout_add(shownForwardMilliseconds, &Widgets::returnBelow, &widgets);
+}
+
+void WidgetWindow::takeKeyboardFocus(const std::string& startupId)
+{
+    auto& widgets = *m_widgets;
+    widgets.cancelReturnBelow();
+    widgets.surface->setForward(true);
+    if (!startupId.empty())
+        gtk_window_set_startup_id(GTK_WINDOW(widgets.window), startupId.c_str());
+    gtk_window_present(GTK_WINDOW(widgets.window));
+    const auto& buttons = widgets.buttons->buttons();
+    if (!buttons.empty() && !widgets.buttons->focused())
+        gtk_widget_grab_focus(buttons.front());
+    widgets.setFocusVisible(true);
 }
 
 void WidgetWindow::show(ui::LayoutResult layout, const std::vector<ScreenReading>& readings)

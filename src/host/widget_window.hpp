@@ -55,6 +55,13 @@ public:
     GtkWidget* focusedControl() const;
 
     void present();
+    // Above the other windows for a moment, without the keyboard, so that a
+    // user who started it again sees where it is.
+    void showBriefly();
+    // Brought forward with the keyboard on its first control (or the one
+    // that had it) and the focus ring shown, as a shortcut asks; `startupId`
+    // is the launch's startup or activation id, or empty.
+    void takeKeyboardFocus(const std::string& startupId);
     void show(ui::LayoutResult layout, const std::vector<ScreenReading>& readings);
     void setAppearance(Appearance appearance);
     void resize(ui::Size size, const std::string& title);

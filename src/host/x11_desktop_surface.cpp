@@ -1,5 +1,7 @@
 #include "host/x11_desktop_surface.hpp"
 
+#include "host/application_id.hpp"
+#include "host/desktop_window_stacking.hpp"
 #include "host/rounded_outline.hpp"
 
 #include <gtk/gtk.h>
@@ -16,11 +18,7 @@ public:
         : m_window(window)
         , m_moved(std::move(moved))
     {
-        // Window managers keep a desktop window under the others, on every
-        // workspace, out of the taskbar and of "show desktop"; the states say
-        // the same to those that read only them.
-        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DESKTOP);
-        gtk_window_set_keep_below(window, TRUE);
+        setKind(false);
         gtk_window_stick(window);
         gtk_window_set_skip_taskbar_hint(window, TRUE);
         gtk_window_set_skip_pager_hint(window, TRUE);
@@ -34,6 +32,31 @@ public:
     }
 
     const char* kind() const override { return "x11"; }
+
+    // Window managers read a window's type only when it is mapped, and keep
+    // a desktop window under every other whatever it asks: to come forward
+    // it is mapped again as a dock kept above, and back as it was. The
+    // keyboard goes to it only when the caller presents it.
+    void setForward(bool forward) override
+    {
+        if (forward == m_forward || m_remapping)
+            return;
+        m_forward = forward;
+        m_remapping = true;
+        GtkWidget* widget = GTK_WIDGET(m_window);
+        const bool shown = gtk_widget_get_visible(widget);
+        const auto place = position();
+        if (shown)
+            gtk_widget_hide(widget);
+        setKind(forward);
+        gtk_window_set_focus_on_map(m_window, FALSE);
+        placeAt(*place);
+        if (shown)
+            gtk_widget_show(widget);
+        gtk_window_set_focus_on_map(m_window, TRUE);
+        m_stacking.setActive(!forward);
+        m_remapping = false;
+    }
 
     void placeAt(ScreenPoint point) override { gtk_window_move(m_window, point.x, point.y); }
 
@@ -79,6 +102,17 @@ public:
     }
 
 private:
+    // Window managers keep a desktop window under the others, on every
+    // workspace, out of the taskbar and of "show desktop"; the states say
+    // the same to those that read only them.
+    void setKind(bool forward)
+    {
+        gtk_window_set_type_hint(m_window, forward ? GDK_WINDOW_TYPE_HINT_DOCK
+                                                   : GDK_WINDOW_TYPE_HINT_DESKTOP);
+        gtk_window_set_keep_below(m_window, !forward);
+        gtk_window_set_keep_above(m_window, forward);
+    }
+
     void applyShape()
     {
         GtkWidget* widget = GTK_WIDGET(m_window);
@@ -101,6 +135,9 @@ private:
 
     GtkWindow* m_window;
     MoveHandler m_moved;
+    DesktopWindowStacking m_stacking{m_window, applicationId()};
+    bool m_forward = false;
+    bool m_remapping = false;
     bool m_moving = false;
     ScreenPoint m_pointerStart;
     ScreenPoint m_windowStart;

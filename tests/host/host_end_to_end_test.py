@@ -964,6 +964,9 @@ def desktop_window_is_below_sticky_shaped_and_placed(session, source):
     shape = session.tool("xwininfo", "-id", host.window, "-shape").stdout
     check("No window shape defined" not in shape, f"no window shape without a compositor:\n{shape}")
     host.wait_to_show(session.rendered("medium"), "the snapshot")
+    stand_in_window(session, "desktop", "Icons", (0, 0, 1280, 1024), "b07030")
+    wait_until(lambda: seen_on_screen(session, host, session.rendered("medium")),
+               "the widget above a desktop window started after it")
 
     # A click in a corner reaches what is below; the one after it, inside, opens the application.
     host.click(1, 1)
@@ -1070,6 +1073,129 @@ def under_openbox_it_stays_below_moves_and_keeps_its_place(session, source):
     broken.close()
     warnings = [line for line in broken.output().splitlines() if "ignoring" in line]
     check(len(warnings) == 1 and state_file in warnings[0], f"the broken state file gave {warnings}")
+
+
+STAND_IN_WINDOW = r"""
+import sys
+import gi
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk
+kind, title, x, y, width, height, colour = sys.argv[1:]
+window = Gtk.Window(title=title)
+if kind == "desktop":
+    window.set_type_hint(Gdk.WindowTypeHint.DESKTOP)
+window.move(int(x), int(y))
+window.set_default_size(int(width), int(height))
+window.set_decorated(False)
+style = Gtk.CssProvider()
+style.load_from_data(f"window {{ background: #{colour}; }}".encode())
+Gtk.StyleContext.add_provider_for_screen(Gdk.Screen.get_default(), style, Gtk.STYLE_PROVIDER_PRIORITY_USER)
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+Gtk.main()
+"""
+
+
+def stand_in_window(session, kind, title, frame, colour):
+    """A desktop-icons window (kind "desktop") or a normal window, painted one colour."""
+    process = subprocess.Popen([sys.executable, "-c", STAND_IN_WINDOW, kind, title, *map(str, frame), colour],
+                               env=session.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    session.processes.append(process)
+    found = lambda: session.tool("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").stdout.split()
+    window = wait_until(lambda: found()[-1] if found() else None, f"the {title} window")
+    time.sleep(SETTLE)
+    return window
+
+
+def seen_on_screen(session, host, expected):
+    """Whether the screen, where the widget is, shows the widget's drawing."""
+    left, top = window_origin(session, host.window)
+    data = session.tool_output("import", "-window", "root", "-crop",
+                               f"{expected.width}x{expected.height}+{left}+{top}", "-depth", "8", "rgb:-")
+    stride = expected.width * 3
+    if len(data) != stride * expected.height:
+        return False
+    shot = Picture(expected.width, expected.height, [data[y * stride:(y + 1) * stride] for y in range(expected.height)])
+    return close_enough(difference(shot, expected), expected)
+
+
+COVER = "20a040"
+
+
+def shows_cover(session, host):
+    """Whether the covering window shows on the widget's left edge."""
+    left, top = window_origin(session, host.window)
+    pixel = session.tool_output("import", "-window", "root", "-crop", f"1x1+{left + 10}+{top + 60}", "-depth", "8",
+                                "rgb:-")
+    return pixel == bytes.fromhex(COVER)
+
+
+def focused_window(session):
+    return session.tool("xdotool", "getwindowfocus").stdout.strip()
+
+
+def under_openbox_it_stays_above_desktop_icons_and_below_windows(session, source):
+    start_window_manager(session)
+    session.write_snapshot(example_snapshot(source))
+    stand_in_window(session, "desktop", "Icons Before", (0, 0, 1280, 1024), "3070b0")
+    host = session.start_host("medium", "--position", "200,120")
+    expected = session.rendered("medium")
+    wait_until(lambda: seen_on_screen(session, host, expected), "the widget above a desktop window started before it")
+
+    icons = stand_in_window(session, "desktop", "Icons After", (0, 0, 1280, 1024), "b07030")
+    check(seen_on_screen(session, host, expected), "a desktop window started after the widget covers it")
+    session.tool("xdotool", "mousemove", "1000", "900", "click", "1")
+    time.sleep(SETTLE)
+    check(seen_on_screen(session, host, expected), "a click on the desktop window covers the widget")
+    check(focused_window(session) == icons, "the click did not reach the desktop window")
+    for step in ("showing the desktop", "after showing the desktop"):
+        session.tool("xdotool", "key", "super+d")
+        time.sleep(SETTLE)
+        check(seen_on_screen(session, host, expected), f"the widget is hidden {step}")
+
+    # A normal window over part of it stays over it, also after a click on
+    # the widget's uncovered part; the keyboard then reaches its controls.
+    stand_in_window(session, "normal", "Cover", (150, 80, 200, 120), COVER)
+    left, top = window_origin(session, host.window)
+    width, height = host.geometry()
+    host.click(width - 20, height - 8)
+    time.sleep(SETTLE)
+    covered = session.tool_output("import", "-window", "root", "-crop", "1x1+300+150", "-depth", "8", "rgb:-")
+    check(covered == bytes.fromhex(COVER), f"a click on the widget raised it over a normal window: {covered.hex()}")
+    session.tool("xdotool", "key", "Tab", "space")
+    wait_until(lambda: len(session.parked()) == 1, "Tab then Space after a click to park a press")
+
+
+def a_second_start_shows_it_briefly_and_focus_gives_it_the_keyboard(session, source):
+    start_window_manager(session)
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium", "--position", "200,120")
+    expected = session.rendered("medium")
+    wait_until(lambda: seen_on_screen(session, host, expected), "the widget")
+    cover = stand_in_window(session, "normal", "Cover", (100, 50, 700, 500), COVER)
+    wait_until(lambda: focused_window(session) == cover, "the covering window to have the keyboard")
+    check(not seen_on_screen(session, host, expected), "the covering window does not cover the widget")
+
+    # Started again, it shows itself at once, leaves the keyboard where it
+    # was and goes back below.
+    second = session.run("host", "--family", "medium", "--container", session.container)
+    check("already shown" in second.stdout, f"the second start said {second.stdout!r}")
+    wait_until(lambda: seen_on_screen(session, host, expected), "the widget shown by a second start", limit=0.5)
+    check(focused_window(session) == cover, "a second start moved the keyboard")
+    wait_until(lambda: not seen_on_screen(session, host, expected), "the widget back below", limit=5.0)
+    check(focused_window(session) == cover, "going back below moved the keyboard")
+
+    # --focus brings it forward with the keyboard on its first control.
+    focus = session.run("host", "--family", "medium", "--container", session.container, "--focus")
+    check("take the keyboard" in focus.stdout, f"host --focus said {focus.stdout!r}")
+    wait_until(lambda: focused_window(session) == host.window, "the widget to have the keyboard")
+    wait_until(lambda: not shows_cover(session, host), "the focused widget above the covering window")
+    session.tool("xdotool", "key", "space")
+    wait_until(lambda: len(session.parked()) == 1, "Space on the first control to park a press")
+    session.tool("xdotool", "mousemove", "700", "500", "click", "1")
+    wait_until(lambda: focused_window(session) == cover, "a click on the covering window to take the keyboard")
+    wait_until(lambda: shows_cover(session, host), "the widget back below once the keyboard left")
 
 
 def menu_opens_the_application_changes_size_and_closes(session, source):
@@ -1264,6 +1390,8 @@ SCENARIOS = {function.__name__: function for function in (
     desktop_window_is_below_sticky_shaped_and_placed,
     corners_take_the_widget_background_without_a_compositor,
     under_openbox_it_stays_below_moves_and_keeps_its_place,
+    under_openbox_it_stays_above_desktop_icons_and_below_windows,
+    a_second_start_shows_it_briefly_and_focus_gives_it_the_keyboard,
     menu_opens_the_application_changes_size_and_closes,
     menu_texts_follow_the_language,
     screen_readers_hear_every_state_in_reading_order,
