@@ -27,7 +27,11 @@ public:
         gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);
         gtk_layer_set_exclusive_zone(window, 0);
         gtk_layer_set_keyboard_mode(window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
+        g_signal_connect(window, "focus-in-event", G_CALLBACK(&LayerSurface::keyboardArrived),
+                         this);
     }
+
+    ~LayerSurface() override { g_signal_handlers_disconnect_by_data(m_window, this); }
 
     const char* kind() const override { return "layer-shell"; }
 
@@ -35,6 +39,16 @@ public:
     {
         gtk_layer_set_layer(m_window,
                             forward ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_BOTTOM);
+        if (!forward)
+            gtk_layer_set_keyboard_mode(m_window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
+    }
+
+    // Compositors hand the keyboard to a layer surface only on a click,
+    // unless it asks for all of it: it does so until the keyboard arrives,
+    // then lets it go on demand again, so that a click elsewhere takes it.
+    void takeKeyboard() override
+    {
+        gtk_layer_set_keyboard_mode(m_window, GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE);
     }
 
     void placeAt(ScreenPoint point) override
@@ -89,6 +103,13 @@ public:
     void outlineChanged(int, int, double) override {}
 
 private:
+    static gboolean keyboardArrived(GtkWidget*, GdkEventFocus*, gpointer data)
+    {
+        auto* self = static_cast<LayerSurface*>(data);
+        gtk_layer_set_keyboard_mode(self->m_window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
+        return FALSE;
+    }
+
     GtkWindow* m_window;
     MoveHandler m_moved;
     bool m_moving = false;

@@ -27,6 +27,7 @@ public:
     void outlineChanged(int, int, double) override {}
     // A plain window comes forward as any window does when presented.
     void setForward(bool) override {}
+    void takeKeyboard() override {}
 
 private:
     GtkWindow* m_window;

@@ -45,6 +45,9 @@ public:
     // Above the other windows while it has the keyboard, which a user asked
     // to bring it; back below them once the keyboard leaves.
     virtual void setForward(bool forward) = 0;
+    // Asks for the keyboard for a window that was brought forward, where
+    // presenting the window is not enough.
+    virtual void takeKeyboard() = 0;
 };
 
 // Decided by what the display offers. `moved` hears where the widget rests

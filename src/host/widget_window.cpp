@@ -500,6 +500,7 @@ void WidgetWindow::takeKeyboardFocus(const std::string& startupId)
     auto& widgets = *m_widgets;
     widgets.cancelReturnBelow();
     widgets.surface->setForward(true);
+    widgets.surface->takeKeyboard();
     if (!startupId.empty())
         gtk_window_set_startup_id(GTK_WINDOW(widgets.window), startupId.c_str());
     gtk_window_present(GTK_WINDOW(widgets.window));

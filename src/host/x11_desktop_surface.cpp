@@ -101,6 +101,9 @@ public:
         applyShape();
     }
 
+    // Presenting the window gives it the keyboard.
+    void takeKeyboard() override {}
+
 private:
     // Window managers keep a desktop window under the others, on every
     // workspace, out of the taskbar and of "show desktop"; the states say

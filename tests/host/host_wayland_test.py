@@ -3,7 +3,8 @@
 backend, run with the host and the probes as an unprivileged user (sway
 refuses root) with a private XDG_RUNTIME_DIR. Checks the layer surface in the
 protocol log and its namespace, the widget at its margins in a grim screenshot, a click through
-sway's seat that parks a press, and a drag that moves it.
+sway's seat that parks a press, a drag that moves it, and `host --focus`
+bringing it above a window with the keyboard (wtype gives the seat a keyboard).
 
 The headless backend has no input devices, so the test's small client
 (wayland/virtual_pointer.c) gives the seat a virtual pointer for sway's
@@ -16,6 +17,7 @@ import glob
 import json
 import os
 import pwd
+import re
 import shutil
 import subprocess
 import sys
@@ -69,6 +71,11 @@ class Compositor:
         with open(config, "w") as file:
             file.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]} position 0 0 scale 1\n"
                        "default_border none\nfocus_follows_mouse no\nxwayland disable\n")
+        # A session bus of the user's own: a second start reaches the running widget over it.
+        bus = os.path.join(self.runtime, "bus")
+        self.bus = self.spawn(["dbus-daemon", "--session", "--nofork", f"--address=unix:path={bus}"], "bus.log")
+        e2e.wait_until(lambda: os.path.exists(bus), "the session bus")
+        self.environment["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
         self.sway = self.spawn(["sway", "--config", config], "sway.log",
                                WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
         e2e.wait_until(lambda: glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock")) and
@@ -216,6 +223,30 @@ def test(compositor, source, pointer_program):
     e2e.check((place["x"], place["y"]) == moved, f"the drag left the widget at {place}, not {moved}")
     e2e.wait_until(lambda: shows(after, moved), "the widget at its new margins in a screenshot")
 
+    # --focus brings it above a window that covers it, with the keyboard on
+    # its first control; it goes back below once that window has the keyboard.
+    compositor.spawn(["/usr/bin/python3", "-c", e2e.STAND_IN_WINDOW, "normal", "Cover", "0", "0", "600", "400",
+                      e2e.COVER], "cover.log", GDK_BACKEND="wayland")
+    def covered(at):
+        pixel = compositor.screenshot(at[0] + 10, at[1] + 60, 1, 1)
+        return bytes(pixel.rows[0][0:3]) == bytes.fromhex(e2e.COVER)
+
+    e2e.wait_until(lambda: covered(moved), "a tiled window over the widget")
+    focus = compositor.run(widget, "host", "--family", "medium", "--container", compositor.container, "--focus")
+    e2e.check("take the keyboard" in focus.stdout, f"host --focus said {focus.stdout!r} {focus.stderr!r}")
+    e2e.wait_until(lambda: not covered(moved), "the widget above the window")
+    # The headless seat has a keyboard only while a virtual one is there; the
+    # compositor hands it to the widget's surface and the key reaches it.
+    # (GTK's key bindings do not match the virtual keyboard's made-up keymap,
+    # so the button itself is not pressed here; X11 tests that.)
+    typed = compositor.run("wtype", "-s", "300", "-k", "space", "-s", "300")
+    e2e.check(typed.returncode == 0, f"wtype failed: {typed.stderr}")
+    e2e.wait_until(lambda: re.search(r"wl_keyboard@\d+\.enter\(\d+, wl_surface@[\s\S]*wl_keyboard@\d+\.key\(",
+                                     log_of(host)),
+                   "the keyboard entering the widget's surface and a key reaching it")
+    compositor.swaymsg('[title="^Cover$"] focus')
+    e2e.wait_until(lambda: covered(moved), "the widget back below once the window has the keyboard")
+
 
 class Session:
     """What open_check_control needs: the container and inspect."""
@@ -235,7 +266,7 @@ def main():
     if len(sys.argv) != 4:
         print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR VIRTUAL_POINTER")
         return 2
-    missing = [tool for tool in ("sway", "swaymsg", "grim", "runuser", "useradd") if shutil.which(tool) is None]
+    missing = [tool for tool in ("sway", "swaymsg", "grim", "wtype", "runuser", "useradd") if shutil.which(tool) is None]
     if missing:
         print(f"FAILED: missing {', '.join(missing)} (scripts/setup.sh installs them)")
         return 1
