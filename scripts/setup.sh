@@ -19,7 +19,7 @@ package_packages=(dpkg-dev file)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dbus-x11 imagemagick python3 python3-gi python3-jsonschema at-spi2-core
-  openbox x11-utils x11-xserver-utils sway grim wtype
+  openbox x11-utils x11-xserver-utils sway grim wtype kwin-wayland
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream systemd
 )

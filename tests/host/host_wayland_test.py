@@ -67,15 +67,18 @@ class Compositor:
         for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
             if os.environ.get(name):
                 self.environment[name] = self.readable_options(os.environ[name])
-        config = os.path.join(self.work, "sway.conf")
-        with open(config, "w") as file:
-            file.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]} position 0 0 scale 1\n"
-                       "default_border none\nfocus_follows_mouse no\nxwayland disable\n")
         # A session bus of the user's own: a second start reaches the running widget over it.
         bus = os.path.join(self.runtime, "bus")
         self.bus = self.spawn(["dbus-daemon", "--session", "--nofork", f"--address=unix:path={bus}"], "bus.log")
         e2e.wait_until(lambda: os.path.exists(bus), "the session bus")
         self.environment["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
+        self.start()
+
+    def start(self):
+        config = os.path.join(self.work, "sway.conf")
+        with open(config, "w") as file:
+            file.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]} position 0 0 scale 1\n"
+                       "default_border none\nfocus_follows_mouse no\nxwayland disable\n")
         self.sway = self.spawn(["sway", "--config", config], "sway.log",
                                WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
         e2e.wait_until(lambda: glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock")) and
