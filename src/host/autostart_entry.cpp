@@ -4,6 +4,8 @@
 #include "core/widgetkit/widget_family_names.hpp"
 #include "host/stable_hash.hpp"
 
+#include <fmt/format.h>
+
 #include <cinttypes>
 #include <cstdio>
 
@@ -40,13 +42,14 @@ bool isControl(unsigned char byte)
 Result<std::string, std::string> stringValue(std::string_view text)
 {
     if (!isUtf8(text))
-        return failed("\"" + escapedForDisplay(text) +
-                      "\" is not UTF-8, and a desktop entry holds only text");
+        return failed(fmt::format("\"{}\" is not UTF-8, and a desktop entry holds only text",
+                                  escapedForDisplay(text)));
     std::string value;
     for (unsigned char byte : text) {
         if (isControl(byte))
-            return failed("\"" + escapedForDisplay(text) +
-                          "\" holds a control character, which a desktop entry cannot hold");
+            return failed(
+                fmt::format("\"{}\" holds a control character, which a desktop entry cannot hold",
+                            escapedForDisplay(text)));
         if (byte == '\\')
             value += '\\';
         value += char(byte);
