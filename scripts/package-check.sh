@@ -85,6 +85,15 @@ mkdir -m 700 "$work/runtime"
 cp "$unit" "$work/$id@medium.service"
 XDG_RUNTIME_DIR=$work/runtime systemd-analyze --user --man=no verify "$work/$id@medium.service" ||
   fail "$unit does not verify"
+# The GNOME Shell extension starts the installed command; its zip files beside it.
+extension=/usr/share/gnome-shell/extensions/desktop-widget@tavrin.app
+grep -qF "\"host-program\": \"$command\"" "$extension/metadata.json" ||
+  fail "$extension/metadata.json does not start $command"
+grep -q '^function init()' "$extension/extension.js" || fail "$extension/extension.js is not the script form"
+for form in script module; do
+  unzip -l "/usr/share/$name/desktop-widget@tavrin.app.$form.shell-extension.zip" | grep -q ' extension.js$' ||
+    fail "the $form form's zip file lacks extension.js"
+done
 manual=/usr/share/man/man1/$name.1.gz
 zcat "$manual" | grep -q '^\.SS render' || fail "$manual does not describe render"
 completion=/usr/share/bash-completion/completions/$name
@@ -100,7 +109,7 @@ for source in docs/integration.md docs/widget-snapshot.schema.json examples/habi
 done
 # roff writes the path's hyphens as \-.
 zcat "$manual" | grep -qF '/usr/share/doc/tavrin\-widget/integration.md' || fail "$manual does not name integration.md"
-echo "package-check: the desktop entry, the metadata, the user unit, the manual page, the completion and the contract are in place"
+echo "package-check: the desktop entry, the metadata, the user unit, the shell extension, the manual page, the completion and the contract are in place"
 
 apt_quietly purge "$name"
 installed=

@@ -12,14 +12,15 @@ build_packages=(
   libcairo2-dev libpango1.0-dev libicu-dev libgtk-3-dev libgtk-layer-shell-dev libspng-dev libpng-dev
   fonts-inter fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-comfortaa
 )
-# What making the Debian package adds (dpkg-shlibdeps reads the binaries with file).
-package_packages=(dpkg-dev file)
+# What making and checking the Debian package adds (dpkg-shlibdeps reads the
+# binaries with file; the check lists the extension's zip files).
+package_packages=(dpkg-dev file unzip)
 # What the test suite, the sanitizer and fuzzer builds, the benchmarks and the
 # package check add.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dbus-x11 imagemagick python3 python3-gi python3-jsonschema at-spi2-core
-  openbox x11-utils x11-xserver-utils sway grim wtype kwin-wayland
+  openbox x11-utils x11-xserver-utils sway grim wtype kwin-wayland gnome-shell gjs
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream systemd
 )

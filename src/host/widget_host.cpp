@@ -20,6 +20,7 @@
 #include "host/remembered_places.hpp"
 #include "host/screen_readings.hpp"
 #include "host/session_bus.hpp"
+#include "host/shell_extension.hpp"
 #include "host/single_instance.hpp"
 #include "host/start_at_login.hpp"
 #include "host/timeline_follower.hpp"
@@ -30,7 +31,13 @@
 
 #include <gio/gio.h>
 #include <glib-unix.h>
+#include <gtk-layer-shell.h>
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+
+#include <fmt/format.h>
 
 #include <malloc.h>
 
@@ -80,6 +87,62 @@ AutostartEntry autostartEntry(const WidgetHostOptions& options)
 {
     return {cli::programPath(cli::Program::headless), applicationId(), windowTitle(options.family),
             StartedWidget{options.family, containerToStart(options), options.position}};
+}
+
+// This start's options as the shell extension hands them to the host it
+// starts: the same widget on the same container.
+std::vector<std::string> shellArguments(const WidgetHostOptions& options)
+{
+    auto arguments =
+        hostArguments(StartedWidget{options.family, containerToStart(options), options.position});
+    arguments.erase(arguments.begin());
+    if (options.appearance) {
+        arguments.emplace_back("--appearance");
+        arguments.emplace_back(*options.appearance == Appearance::dark ? "dark" : "light");
+    }
+    if (options.zoom != 1) {
+        arguments.emplace_back("--scale");
+        arguments.push_back(fmt::format("{}", options.zoom));
+    }
+    for (const auto& [set, option] : {std::pair{!options.watchContainer, "--no-watch"},
+                                      std::pair{options.traceLatency, "--trace"},
+                                      std::pair{options.takeKeyboardFocus, "--focus"}})
+        if (set)
+            arguments.emplace_back(option);
+    return arguments;
+}
+
+// GNOME's Wayland session lets no window keep itself below the others: there
+// the companion extension starts the widget and keeps its window. Without the
+// extension the widget is a plain window, and says how to get the extension.
+bool handedToShell(const WidgetHostOptions& options)
+{
+#ifdef GDK_WINDOWING_WAYLAND
+    if (!GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()) || gtk_layer_is_supported() ||
+        !shellToken().empty())
+        return false;
+    if (!shellExtensionListening()) {
+        std::fprintf(stderr,
+                     "tavrin-widget host: this desktop offers no layer shell, so the widget is a "
+                     "plain window; on GNOME, enable its extension with \"gnome-extensions enable "
+                     "%s\" (after installing it, log out and in once)\n",
+                     shellExtensionUuid);
+        return false;
+    }
+    if (auto started = startThroughShell(shellArguments(options)); !started) {
+        std::fprintf(stderr,
+                     "tavrin-widget host: the desktop extension did not start the widget (%s); "
+                     "it is shown as a plain window\n",
+                     withControlsEscaped(started.error()).c_str());
+        return false;
+    }
+    std::printf("tavrin-widget host: the desktop extension shows the %s widget\n",
+                shownName(options.family).c_str());
+    return true;
+#else
+    (void)options;
+    return false;
+#endif
 }
 
 // The monitors a place is held to. A layer surface's margins count from its
@@ -361,6 +424,8 @@ gboolean quitLoop(gpointer loop)
 
 int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options)
 {
+    if (handedToShell(options))
+        return 0;
     const std::string identity = shownName(options.family) + "\n" + containerName(options);
     Host* running = nullptr;
     SingleInstance::Requests requests{

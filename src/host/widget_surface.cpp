@@ -2,6 +2,8 @@
 
 #include "host/layer_surface.hpp"
 #include "host/plain_surface.hpp"
+#include "host/shell_extension.hpp"
+#include "host/shell_surface.hpp"
 #include "host/x11_desktop_surface.hpp"
 
 #include <gtk-layer-shell.h>
@@ -28,6 +30,8 @@ std::unique_ptr<WidgetSurface> makeWidgetSurface(GtkWindow* window,
         return makeLayerSurface(window, std::move(moved));
 #endif
     (void)display;
+    if (auto token = shellToken(); !token.empty())
+        return makeShellSurface(window, std::move(moved), std::move(token));
     return makePlainSurface(window);
 }
 

@@ -1,0 +1,145 @@
+// Keeps the widget's windows like a desktop widget on GNOME, where no client
+// may put itself below the others or say where it goes. The shell starts the
+// host itself, so these windows are known for sure (a copy with the same
+// title or class is not one of them): each is kept below every normal
+// window, on every workspace, out of every window list, at the place the
+// host asks for, and the host hears where a drag left it.
+const SHELL_SERVICE = 'app.tavrin.Tavrin.Widget.Shell';
+const SHELL_PATH = '/app/tavrin/Tavrin/Widget/Shell';
+const SHELL_INTERFACE = `<node><interface name="${SHELL_SERVICE}">
+  <method name="Start"><arg type="as" name="arguments" direction="in"/></method>
+  <method name="Place">
+    <arg type="s" name="token" direction="in"/>
+    <arg type="i" name="x" direction="in"/>
+    <arg type="i" name="y" direction="in"/>
+  </method>
+  <signal name="Moved"><arg type="s" name="token"/><arg type="i" name="x"/><arg type="i" name="y"/></signal>
+</interface></node>`;
+// Tells a host the shell started that it is one, and which.
+const TOKEN_VARIABLE = 'TAVRIN_SHELL_TOKEN';
+// A drag moves a window many times; the host hears where it came to rest.
+const REST_MILLISECONDS = 200;
+// More arguments than any start of the host has.
+const MAXIMUM_ARGUMENTS = 64;
+
+var WidgetKeeper = class WidgetKeeper {
+    constructor(hostProgram) {
+        this._hostProgram = hostProgram;
+        this._hosts = new Map();
+        this._exported = Gio.DBusExportedObject.wrapJSObject(SHELL_INTERFACE, this);
+        this._exported.export(Gio.DBus.session, SHELL_PATH);
+        this._name = Gio.bus_own_name_on_connection(Gio.DBus.session, SHELL_SERVICE,
+            Gio.BusNameOwnerFlags.NONE, null, null);
+        this._displaySignals = [
+            global.display.connect('window-created', (display, window) => this._windowCreated(window)),
+        ];
+    }
+
+    destroy() {
+        for (const signal of this._displaySignals)
+            global.display.disconnect(signal);
+        for (const host of this._hosts.values())
+            this._release(host);
+        this._hosts.clear();
+        Gio.bus_unown_name(this._name);
+        this._exported.unexport();
+    }
+
+    // The host program is fixed when the extension is built; a caller only
+    // chooses its arguments, each handed over as it is, never to a shell.
+    Start(args) {
+        if (args.length > MAXIMUM_ARGUMENTS)
+            throw new Error(`at most ${MAXIMUM_ARGUMENTS} arguments`);
+        const token = GLib.uuid_string_random();
+        const launcher = new Gio.SubprocessLauncher({flags: Gio.SubprocessFlags.NONE});
+        launcher.setenv(TOKEN_VARIABLE, token, true);
+        const client = newWaylandClient(launcher);
+        const subprocess = client.spawnv(global.display, [this._hostProgram, 'host', ...args]);
+        // Left open, the launcher keeps the window alive after the host ends.
+        launcher.close();
+        const host = {token, client, window: null, place: null, previousFocus: null, signals: [], report: 0};
+        this._hosts.set(token, host);
+        subprocess.wait_async(null, () => {
+            this._release(host);
+            this._hosts.delete(token);
+        });
+    }
+
+    Place(token, x, y) {
+        const host = this._hosts.get(token);
+        if (!host)
+            return;
+        host.place = {x, y};
+        if (host.window)
+            host.window.move_frame(true, x, y);
+    }
+
+    _windowCreated(window) {
+        for (const host of this._hosts.values()) {
+            if (host.window || !host.client.owns_window(window))
+                continue;
+            // The host's menus are its windows too; they stay as they are.
+            if (window.get_window_type() !== Meta.WindowType.NORMAL || window.get_transient_for())
+                return;
+            host.window = window;
+            host.previousFocus = global.display.get_focus_window();
+            host.signals = [
+                // Lowered as it is raised, no frame shows it above a window.
+                window.connect('raised', () => window.lower()),
+                window.connect('shown', () => this._shown(host)),
+                window.connect('position-changed', () => this._moved(host)),
+                window.connect('unmanaged', () => this._release(host)),
+            ];
+            return;
+        }
+    }
+
+    _shown(host) {
+        const window = host.window;
+        host.client.hide_from_window_list(window);
+        window.stick();
+        // Moved before its first frame; moving it as it is created crashes the shell.
+        if (host.place)
+            window.move_frame(true, host.place.x, host.place.y);
+        window.lower();
+        // A new window takes the keyboard; the widget gives it back.
+        if (host.previousFocus && host.previousFocus !== window)
+            host.previousFocus.focus(global.get_current_time());
+        host.previousFocus = null;
+    }
+
+    // Whoever moved it (a drag, the keyboard, the shell), the host hears
+    // where it came to rest, once.
+    _moved(host) {
+        if (host.report)
+            GLib.source_remove(host.report);
+        host.report = GLib.timeout_add(GLib.PRIORITY_DEFAULT, REST_MILLISECONDS, () => {
+            host.report = 0;
+            if (host.window) {
+                const frame = host.window.get_frame_rect();
+                this._exported.emit_signal('Moved',
+                    new GLib.Variant('(sii)', [host.token, frame.x, frame.y]));
+            }
+            return GLib.SOURCE_REMOVE;
+        });
+    }
+
+    _release(host) {
+        if (host.report)
+            GLib.source_remove(host.report);
+        host.report = 0;
+        if (host.window) {
+            for (const signal of host.signals)
+                host.window.disconnect(signal);
+        }
+        host.signals = [];
+        host.window = null;
+    }
+};
+
+// GNOME 44 added the compositor's context to the constructor.
+function newWaylandClient(launcher) {
+    if (Meta.WaylandClient.new.length >= 2)
+        return Meta.WaylandClient.new(global.context, launcher);
+    return Meta.WaylandClient.new(launcher);
+}

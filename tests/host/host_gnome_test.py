@@ -1,0 +1,199 @@
+#!/usr/bin/python3
+"""End-to-end test of `tavrin-widget host` under GNOME Shell (headless, on
+Wayland) with the widget's companion extension, run as an unprivileged user.
+GNOME offers no layer shell, so a start from a terminal hands the widget to
+the extension, which starts the host itself and keeps its window like a
+desktop widget. A test-only extension (tests/host/gnome/probe@tavrin.test)
+reports the windows as the shell sees them and drives a virtual pointer.
+
+Checked: the hand-over, the window out of the taskbar and the window
+switcher, on every workspace, below a normal window also once activated (as
+a click does), at --position; a move whose place the host remembers and
+uses at the next start; a second start that adds no window; and a window
+that only looks like the widget's, left as it is. Pointer events of a
+virtual device do not reach clients in the headless shell here (not even a
+plain GTK button's), so clicks and drags themselves are not driven.
+
+Run: host_gnome_test.py BUNDLE_DIR SOURCE_DIR EXTENSION_DIR. A missing tool
+is a failure."""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import host_end_to_end_test as e2e  # noqa: E402
+import host_wayland_test as wayland  # noqa: E402
+
+DISPLAY = "wayland-gnome"
+PROBE = "probe@tavrin.test"
+WIDGET_AT = (700, 120)
+
+
+class GnomeShell(wayland.Compositor):
+    def __init__(self, bundle, extension):
+        self.extension = extension
+        super().__init__(bundle)
+
+    def start(self):
+        # The shell's login-manager code wants a system bus; a private one will do.
+        system_bus = os.path.join(self.runtime, "system-bus")
+        self.spawn(["dbus-daemon", "--session", "--nofork", f"--address=unix:path={system_bus}"], "system-bus.log")
+        e2e.wait_until(lambda: os.path.exists(system_bus), "the private system bus")
+        extensions = os.path.join(self.home, ".local", "share", "gnome-shell", "extensions")
+        probe = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gnome", PROBE)
+        shutil.copytree(probe, os.path.join(extensions, PROBE))
+        companion = os.path.join(extensions, os.path.basename(self.extension))
+        shutil.copytree(self.extension, companion)
+        # The companion starts the test's copy of the bundle.
+        metadata_path = os.path.join(companion, "metadata.json")
+        with open(metadata_path) as file:
+            metadata = json.load(file)
+        metadata["host-program"] = os.path.join(self.bundle, "bin", "tavrin-widget")
+        with open(metadata_path, "w") as file:
+            json.dump(metadata, file)
+        subprocess.run(["chown", "-R", f"{self.account.pw_uid}:{self.account.pw_gid}",
+                        os.path.join(self.home, ".local")], check=True)
+        enabled = "[" + ", ".join(f"'{name}'" for name in (PROBE, os.path.basename(self.extension))) + "]"
+        result = self.run("gsettings", "set", "org.gnome.shell", "enabled-extensions", enabled)
+        e2e.check(result.returncode == 0, f"gsettings failed: {result.stderr}")
+        self.environment["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={system_bus}"
+        self.shell = self.spawn(["gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
+                                 f"{wayland.SCREEN[0]}x{wayland.SCREEN[1]}", f"--wayland-display={DISPLAY}"],
+                                "shell.log")
+        e2e.wait_until(lambda: os.path.exists(os.path.join(self.runtime, DISPLAY)), "the shell's socket", limit=60)
+        self.environment["WAYLAND_DISPLAY"] = DISPLAY
+        e2e.wait_until(self.probe_ready, "the probe extension", limit=60)
+
+    def probe(self, method, *arguments):
+        result = self.run("gdbus", "call", "--session", "--dest", "test.tavrin.Probe", "--object-path",
+                          "/test/tavrin/Probe", "--method", f"test.tavrin.Probe.{method}", *map(str, arguments))
+        e2e.check(result.returncode == 0, f"the probe's {method} failed: {result.stderr}")
+        return result.stdout.strip()
+
+    def probe_ready(self):
+        try:
+            return self.probe("Windows")
+        except e2e.Failure:
+            return None
+
+    def windows(self):
+        answer = self.probe("Windows")
+        # gdbus prints the string as a GVariant text: ('...',)
+        text = answer[2:-3].encode().decode("unicode_escape") if answer.startswith("('") else answer
+        return json.loads(text)
+
+    def window(self, title):
+        found = [window for window in self.windows() if window["title"] == title]
+        return found[0] if len(found) == 1 else None
+
+
+def below(windows, lower, upper):
+    titles = [window["title"] for window in windows]
+    return titles.index(lower) < titles.index(upper)
+
+
+def test(shell, source, extension):
+    widget = os.path.join(shell.bundle, "bin", "tavrin-widget")
+    path = os.path.join(shell.container, "widget-snapshot.json")
+    with open(path, "w") as file:
+        json.dump(e2e.example_snapshot(source), file)
+    os.chown(path, shell.account.pw_uid, shell.account.pw_gid)
+    title = "Tavrin Widget (medium)"
+
+    shell.spawn(["/usr/bin/python3", "-c", e2e.STAND_IN_WINDOW, "normal", "Cover", "0", "0", "600", "400",
+                 e2e.COVER], "cover.log", GDK_BACKEND="wayland")
+    e2e.wait_until(lambda: shell.window("Cover"), "the normal window")
+    # Another program's window with the widget's title is not the widget's.
+    shell.spawn(["/usr/bin/python3", "-c", e2e.STAND_IN_WINDOW, "normal", "Tavrin Widget (small)", "0", "0", "200",
+                 "200", "808080"], "copy.log", GDK_BACKEND="wayland")
+    copy = e2e.wait_until(lambda: shell.window("Tavrin Widget (small)"), "the look-alike window")
+    e2e.check(not copy["skipTaskbar"] and copy["inSwitcher"], f"the look-alike was treated as the widget: {copy}")
+
+    def start(*options):
+        result = shell.run(widget, "host", "--family", "medium", "--container", shell.container, *options,
+                           GDK_BACKEND="wayland")
+        e2e.check(result.returncode == 0 and "desktop extension shows the medium widget" in result.stdout,
+                  f"the start from a terminal said {result.returncode} {result.stdout!r} {result.stderr!r}")
+
+    start("--position", f"{WIDGET_AT[0]},{WIDGET_AT[1]}")
+    # Taken in hand when it is first shown.
+    e2e.wait_until(lambda: (shell.window(title) or {}).get("skipTaskbar"), "the widget's window out of the taskbar")
+    shown = shell.window(title)
+    e2e.check(shown["allWorkspaces"] and not shown["inSwitcher"],
+              f"the widget's window is not kept as a desktop widget: {shown}")
+    e2e.check((shown["x"], shown["y"]) == WIDGET_AT, f"--position {WIDGET_AT} put it at {shown['x']},{shown['y']}")
+    e2e.check(below(shell.windows(), title, "Cover"), f"the widget is above the normal window: {shell.windows()}")
+
+    # Activated, as a click on it does, it is raised and lowered again at once.
+    shell.probe("Activate", title)
+    e2e.wait_until(lambda: shell.window(title)["focused"], "the widget to have the keyboard")
+    e2e.check(below(shell.windows(), title, "Cover"), "activating the widget raised it above the normal window")
+
+    # Moved (as a drag leaves it), the shell says where it went and the host
+    # remembers it.
+    moved = (WIDGET_AT[0] + 80, WIDGET_AT[1] + 40)
+    shell.probe("Move", title, *moved)
+    state = os.path.join(shell.environment["XDG_STATE_HOME"], "tavrin-widget", "places.json")
+
+    def remembered():
+        if not os.path.exists(state):
+            return None
+        with open(state) as file:
+            place = json.load(file)["places"][0]
+        return (place.get("x"), place.get("y"))
+
+    e2e.wait_until(lambda: remembered() == moved, f"the place {moved} remembered after the move")
+    e2e.check(below(shell.windows(), title, "Cover"), "a move raised the widget above the normal window")
+
+    # A second start shows no second widget.
+    start()
+    e2e.check(len([w for w in shell.windows() if w["title"] == title]) == 1, "a second start added a widget")
+
+    # Started again, it comes back where it was left.
+    def hosts():
+        return subprocess.run(["pgrep", "-u", wayland.USER, "-f", "tavrin-widget-host host --family medium"],
+                              capture_output=True, text=True).stdout.split()
+
+    # The second start's host leaves once it has asked the first to show itself.
+    e2e.wait_until(lambda: len(hosts()) == 1, "one host for the medium widget")
+    os.kill(int(hosts()[0]), signal.SIGTERM)
+    e2e.wait_until(lambda: shell.window(title) is None, "the widget gone")
+    start()
+    again = e2e.wait_until(lambda: shell.window(title), "the widget again")
+    e2e.check((again["x"], again["y"]) == moved, f"after a restart it came back at {again['x']},{again['y']}")
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR EXTENSION_DIR")
+        return 2
+    missing = [tool for tool in ("gnome-shell", "gsettings", "gdbus", "runuser", "useradd")
+               if shutil.which(tool) is None]
+    if missing:
+        print(f"FAILED: missing {', '.join(missing)} (scripts/setup.sh installs them)")
+        return 1
+    if os.geteuid() != 0:
+        print("FAILED: run as root: the test makes an unprivileged user for the shell")
+        return 1
+    shell = None
+    try:
+        shell = GnomeShell(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[3]))
+        test(shell, os.path.abspath(sys.argv[2]), sys.argv[3])
+    except e2e.Failure as failure:
+        print(f"FAILED: {failure}")
+        for process in shell.processes if shell else []:
+            print(f"--- {os.path.basename(process.log.name)} ---\n{wayland.log_of(process)[-3000:]}")
+        return 1
+    finally:
+        if shell:
+            shell.close()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
