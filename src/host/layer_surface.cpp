@@ -43,6 +43,8 @@ public:
         gtk_layer_set_margin(m_window, GTK_LAYER_SHELL_EDGE_TOP, std::max(0, point.y));
     }
 
+    void showOn(GdkMonitor* monitor) override { gtk_layer_set_monitor(m_window, monitor); }
+
     std::optional<ScreenPoint> position() const override
     {
         return ScreenPoint{gtk_layer_get_margin(m_window, GTK_LAYER_SHELL_EDGE_LEFT),

@@ -34,6 +34,17 @@ std::int64_t distance(const MonitorArea& monitor, ScreenPoint point, int width, 
 
 } // namespace
 
+MonitorChoice chooseMonitor(std::span<const Monitor> monitors, std::string_view name)
+{
+    for (const auto& monitor : monitors)
+        if (monitor.name == name)
+            return {&monitor, true};
+    for (const auto& monitor : monitors)
+        if (monitor.primary)
+            return {&monitor, false};
+    return {monitors.empty() ? nullptr : &monitors.front(), false};
+}
+
 ScreenPoint placeOnMonitors(ScreenPoint point, int width, int height,
                             std::span<const MonitorArea> monitors)
 {

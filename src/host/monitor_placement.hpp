@@ -3,6 +3,8 @@
 #include "host/widget_surface.hpp"
 
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace tavrin::host {
 
@@ -13,6 +15,23 @@ struct MonitorArea {
     int width = 0;
     int height = 0;
 };
+
+// One monitor as the desktop names it: RandR's monitor name on X11, the
+// output's name on Wayland.
+struct Monitor {
+    std::string name;
+    MonitorArea area;
+    // RandR's primary; Wayland has none.
+    bool primary = false;
+};
+
+// The monitor a widget asked for `name` goes on: that one, else the primary
+// (the first when none is marked); `found` says which. Null without monitors.
+struct MonitorChoice {
+    const Monitor* monitor = nullptr;
+    bool found = false;
+};
+MonitorChoice chooseMonitor(std::span<const Monitor> monitors, std::string_view name);
 
 // Where a widget of `width` × `height` goes when asked for `point`: there
 // when it lies wholly on one monitor, else pulled fully onto the monitor

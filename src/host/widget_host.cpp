@@ -15,6 +15,7 @@
 #include "host/container_identity.hpp"
 #include "host/container_watcher.hpp"
 #include "host/desktop_appearance.hpp"
+#include "host/desktop_monitors.hpp"
 #include "host/monitor_placement.hpp"
 #include "host/reload_signal_subscriber.hpp"
 #include "host/remembered_places.hpp"
@@ -78,8 +79,9 @@ std::optional<std::string> containerToStart(const WidgetHostOptions& options)
 
 AutostartEntry autostartEntry(const WidgetHostOptions& options)
 {
-    return {cli::programPath(cli::Program::headless), applicationId(), windowTitle(options.family),
-            StartedWidget{options.family, containerToStart(options), options.position}};
+    return {
+        cli::programPath(cli::Program::headless), applicationId(), windowTitle(options.family),
+        StartedWidget{options.family, containerToStart(options), options.output, options.position}};
 }
 
 // The monitors a place is held to. A layer surface's margins count from its
@@ -87,15 +89,12 @@ AutostartEntry autostartEntry(const WidgetHostOptions& options)
 std::vector<MonitorArea> monitorAreas(bool fromOrigin)
 {
     std::vector<MonitorArea> areas;
-    GdkDisplay* display = gdk_display_get_default();
-    for (int index = 0; display && index < gdk_display_get_n_monitors(display); ++index) {
-        GdkRectangle geometry;
-        gdk_monitor_get_geometry(gdk_display_get_monitor(display, index), &geometry);
-        if (fromOrigin)
-            geometry.x = geometry.y = 0;
-        areas.push_back({geometry.x, geometry.y, geometry.width, geometry.height});
-        if (fromOrigin)
+    for (const auto& monitor : desktopMonitors()) {
+        areas.push_back(monitor.area);
+        if (fromOrigin) {
+            areas.back().x = areas.back().y = 0;
             break;
+        }
     }
     return areas;
 }
@@ -137,13 +136,7 @@ public:
             [this](bool start) { return changeStartAtLogin(start); },
             [this] { g_main_loop_quit(m_loop); },
         });
-        if (auto point = options.position ? options.position : remembered.point) {
-            const bool layer = std::string_view(m_window->surface().kind()) == "layer-shell";
-            const auto monitors = monitorAreas(layer);
-            m_window->placeAt(placeOnMonitors(*point, int(std::ceil(m_size.width * options.zoom)),
-                                              int(std::ceil(m_size.height * options.zoom)),
-                                              monitors));
-        }
+        placeAtStart(remembered.point);
 
         makeFollower();
 
@@ -204,6 +197,54 @@ private:
         request->host->m_trace.signalled(g_get_monotonic_time());
         request->host->m_follower->reloadTimelines(request->kind);
         return G_SOURCE_REMOVE;
+    }
+
+    int shownWidth() const { return int(std::ceil(m_size.width * m_options.zoom)); }
+    int shownHeight() const { return int(std::ceil(m_size.height * m_options.zoom)); }
+
+    bool onLayerSurface() const
+    {
+        return std::string_view(m_window->surface().kind()) == "layer-shell";
+    }
+
+    void placeAtStart(std::optional<ScreenPoint> remembered)
+    {
+        const bool layer = onLayerSurface();
+        if (m_options.output) {
+            const auto monitors = desktopMonitors();
+            const auto choice = chooseMonitor(monitors, *m_options.output);
+            if (choice.monitor) {
+                if (!choice.found)
+                    std::fprintf(stderr,
+                                 "tavrin-widget host: no monitor named \"%s\"; the widget is on "
+                                 "the primary one, \"%s\"\n",
+                                 withControlsEscaped(*m_options.output).c_str(),
+                                 withControlsEscaped(choice.monitor->name).c_str());
+                placeOn(*choice.monitor, m_options.position, remembered);
+                return;
+            }
+        }
+        if (auto point = m_options.position ? m_options.position : remembered)
+            m_window->placeAt(
+                placeOnMonitors(*point, shownWidth(), shownHeight(), monitorAreas(layer)));
+    }
+
+    // At `offset` from the monitor's corner, or where it was when that lies on
+    // it, or in its corner; wholly on that monitor.
+    void placeOn(const Monitor& monitor, std::optional<ScreenPoint> offset,
+                 std::optional<ScreenPoint> remembered)
+    {
+        const bool layer = onLayerSurface();
+        // A layer surface counts from its output's corner.
+        const MonitorArea area =
+            layer ? MonitorArea{0, 0, monitor.area.width, monitor.area.height} : monitor.area;
+        ScreenPoint point{area.x, area.y};
+        if (offset)
+            point = {area.x + offset->x, area.y + offset->y};
+        else if (remembered)
+            point = *remembered;
+        m_window->placeAt(placeOnMonitors(point, shownWidth(), shownHeight(), {&area, 1}),
+                          layer ? waylandMonitorNamed(monitor.name) : nullptr);
     }
 
     void makeFollower()

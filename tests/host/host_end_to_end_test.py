@@ -1075,6 +1075,40 @@ def under_openbox_it_stays_below_moves_and_keeps_its_place(session, source):
     check(len(warnings) == 1 and state_file in warnings[0], f"the broken state file gave {warnings}")
 
 
+def two_monitors(session):
+    """Two RandR monitors side by side in the one screen: LEFT, the primary,
+    holds the screen's output; RIGHT has none, as a monitor split in two."""
+    for arguments in (["--setmonitor", "LEFT", "640/169x1024/271+0+0", "screen"],
+                      ["--setmonitor", "RIGHT", "640/169x1024/271+640+0", "none"],
+                      ["--output", "screen", "--primary"]):
+        result = session.tool("xrandr", *arguments)
+        check(result.returncode == 0, f"xrandr {' '.join(arguments)}: {result.stderr}")
+    listed = session.tool("xrandr", "--listmonitors").stdout
+    check("LEFT" in listed and "RIGHT" in listed, f"the monitors: {listed}")
+
+
+def output_names_the_monitor_and_position_counts_from_it(session, source):
+    two_monitors(session)
+    session.write_snapshot(example_snapshot(source))
+    width = session.inspected("medium")["size"][0]
+    cases = [
+        (["--output", "RIGHT", "--position", "20,30"], (660, 30), None),
+        # Pulled back wholly onto its own monitor, not onto its neighbour.
+        (["--output", "RIGHT", "--position", "500,10"], (1280 - int(width), 10), None),
+        (["--output", "GONE", "--position", "20,30"], (20, 30), "no monitor named \"GONE\"; the widget is on "
+                                                              "the primary one, \"LEFT\""),
+        # Without --output the position keeps counting from the screen's corner.
+        (["--position", "700,40"], (700, 40), None),
+    ]
+    for options, expected, said in cases:
+        host = session.start_host("medium", *options)
+        wait_until(lambda: window_origin(session, host.window) == expected,
+                   f"{' '.join(options)} at {expected}, not {window_origin(session, host.window)}")
+        host.close()
+        lines = [line for line in host.output().splitlines() if "monitor" in line]
+        check(lines == ([f"tavrin-widget host: {said}"] if said else []), f"{' '.join(options)} said {lines}")
+
+
 STAND_IN_WINDOW = r"""
 import sys
 import gi
@@ -1396,6 +1430,7 @@ SCENARIOS = {function.__name__: function for function in (
     menu_texts_follow_the_language,
     screen_readers_hear_every_state_in_reading_order,
     the_idle_host_sleeps_and_sees_its_container_come_back,
+    output_names_the_monitor_and_position_counts_from_it,
 )}
 
 

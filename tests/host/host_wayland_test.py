@@ -9,8 +9,8 @@ The headless backend has no input devices, so the test's small client
 (wayland/virtual_pointer.c) gives the seat a virtual pointer for sway's
 cursor commands to drive.
 
-Run: host_wayland_test.py BUNDLE_DIR SOURCE_DIR VIRTUAL_POINTER. A missing tool
-is a failure."""
+Run: host_wayland_test.py BUNDLE_DIR SOURCE_DIR VIRTUAL_POINTER SCENARIO. A
+missing tool is a failure."""
 
 import glob
 import json
@@ -146,7 +146,75 @@ def pointer_command(pointer, command):
     e2e.check(answer == "ok", f"the virtual pointer answered {answer!r} to {command}")
 
 
-def test(compositor, source, pointer_program):
+def write_snapshot(compositor, source):
+    path = os.path.join(compositor.container, "widget-snapshot.json")
+    with open(path, "w") as file:
+        json.dump(e2e.example_snapshot(source), file)
+    os.chown(path, compositor.account.pw_uid, compositor.account.pw_gid)
+
+
+def rendered_widget(compositor, family="medium"):
+    widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
+    out = os.path.join(compositor.runtime, "expected.png")
+    result = compositor.run(widget, "render", "--family", family, "--appearance", "light", "--container",
+                            compositor.container, "--out", out)
+    e2e.check(result.returncode == 0, f"render failed: {result.stderr}")
+    return e2e.read_png(out)
+
+
+def shown_at(compositor, expected, at):
+    shot = compositor.screenshot(at[0], at[1], expected.width, expected.height)
+    return e2e.close_enough(e2e.difference(shot, expected), expected)
+
+
+def start_host(compositor, log_name, *options):
+    widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
+    host = compositor.spawn([widget, "host", "--family", "medium", "--appearance", "light", "--no-watch",
+                             "--container", compositor.container, *options], log_name, GDK_BACKEND="wayland")
+    return host
+
+
+def stop_host(compositor, host):
+    host.terminate()
+    host.wait(timeout=e2e.WAIT_LIMIT)
+    compositor.processes.remove(host)
+    return log_of(host)
+
+
+SECOND_OUTPUT = "HEADLESS-2"
+# Beside the first, at another size, so that a place on it cannot be one on the first.
+SECOND_SCREEN = (1024, 768)
+
+
+def add_second_output(compositor):
+    compositor.swaymsg("create_output")
+    compositor.swaymsg(f"output {SECOND_OUTPUT} resolution {SECOND_SCREEN[0]}x{SECOND_SCREEN[1]} "
+                       f"position {SCREEN[0]} 0 scale 1")
+    # The cursor is drawn into the output it is on, and so into screenshots.
+    compositor.swaymsg(f"seat seat0 cursor set {SCREEN[0] - 2} {SCREEN[1] - 2}")
+
+
+def output_names_the_output_and_position_counts_from_it(compositor, source, pointer_program):
+    add_second_output(compositor)
+    write_snapshot(compositor, source)
+    expected = rendered_widget(compositor)
+    cases = [
+        (["--output", SECOND_OUTPUT, "--position", "30,40"], (SCREEN[0] + 30, 40), None),
+        # Pulled back wholly onto its own output.
+        (["--output", SECOND_OUTPUT, "--position", "900,10"],
+         (SCREEN[0] + SECOND_SCREEN[0] - expected.width, 10), None),
+        (["--output", "GONE", "--position", "30,40"], (30, 40),
+         'no monitor named "GONE"; the widget is on the primary one, "HEADLESS-1"'),
+    ]
+    for index, (options, at, said) in enumerate(cases):
+        host = start_host(compositor, f"host-{index}.log", *options)
+        e2e.wait_until(lambda: host.poll() is None and shown_at(compositor, expected, at),
+                       f"{' '.join(options)} showing at {at}")
+        lines = [line for line in stop_host(compositor, host).splitlines() if "monitor" in line]
+        e2e.check(lines == ([f"tavrin-widget host: {said}"] if said else []), f"{' '.join(options)} said {lines}")
+
+
+def layer_surface_shows_clicks_and_moves(compositor, source, pointer_program):
     pointer = give_the_seat_a_pointer(compositor, pointer_program)
     widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
     snapshot = e2e.example_snapshot(source)
@@ -231,9 +299,16 @@ class Session:
         return json.loads(result.stdout)
 
 
+SCENARIOS = {scenario.__name__: scenario for scenario in (
+    layer_surface_shows_clicks_and_moves,
+    output_names_the_output_and_position_counts_from_it,
+)}
+
+
 def main():
-    if len(sys.argv) != 4:
-        print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR VIRTUAL_POINTER")
+    if len(sys.argv) != 5 or sys.argv[4] not in SCENARIOS:
+        print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR VIRTUAL_POINTER SCENARIO\n"
+              f"scenarios: {', '.join(SCENARIOS)}")
         return 2
     missing = [tool for tool in ("sway", "swaymsg", "grim", "runuser", "useradd") if shutil.which(tool) is None]
     if missing:
@@ -244,7 +319,7 @@ def main():
         return 1
     compositor = Compositor(os.path.abspath(sys.argv[1]))
     try:
-        test(compositor, os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
+        SCENARIOS[sys.argv[4]](compositor, os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
     except e2e.Failure as failure:
         print(f"FAILED: {failure}")
         for process in compositor.processes:

@@ -40,6 +40,34 @@ TEST(MonitorPlacement, a_place_off_every_monitor_is_pulled_fully_onto_the_neares
     EXPECT_EQ(placeOnMonitors({-50, -50}, 364, 170, {}), (ScreenPoint{-50, -50}));
 }
 
+TEST(MonitorPlacement, a_named_monitor_else_the_primary_else_the_first)
+{
+    const Monitor withPrimary[] = {{"eDP-1", {0, 0, 1920, 1080}, false},
+                                   {"DP-2", {1920, 0, 1280, 1024}, true}};
+    const Monitor withoutPrimary[] = {{"HEADLESS-1", {0, 0, 1280, 800}, false},
+                                      {"HEADLESS-2", {1280, 0, 1280, 800}, false}};
+    const struct {
+        std::span<const Monitor> monitors;
+        const char* asked;
+        const char* chosen;
+        bool found;
+    } cases[] = {
+        {withPrimary, "eDP-1", "eDP-1", true},
+        {withPrimary, "HDMI-1", "DP-2", false},
+        // Names are the desktop's, compared exactly.
+        {withPrimary, "edp-1", "DP-2", false},
+        {withoutPrimary, "HEADLESS-2", "HEADLESS-2", true},
+        {withoutPrimary, "HEADLESS-3", "HEADLESS-1", false},
+    };
+    for (const auto& c : cases) {
+        const auto choice = chooseMonitor(c.monitors, c.asked);
+        ASSERT_NE(choice.monitor, nullptr) << c.asked;
+        EXPECT_EQ(choice.monitor->name, c.chosen) << c.asked;
+        EXPECT_EQ(choice.found, c.found) << c.asked;
+    }
+    EXPECT_EQ(chooseMonitor({}, "eDP-1").monitor, nullptr);
+}
+
 class RememberedPlacesTest : public ::testing::Test {
 protected:
     void SetUp() override
