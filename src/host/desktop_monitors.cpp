@@ -186,4 +186,15 @@ GdkMonitor* waylandMonitorNamed(std::string_view name)
     return nullptr;
 }
 
+std::string waylandNameOf(GdkMonitor* monitor)
+{
+#ifdef GDK_WINDOWING_WAYLAND
+    GdkDisplay* display = gdk_display_get_default();
+    if (display && GDK_IS_WAYLAND_DISPLAY(display))
+        return OutputNames(display).nameOf(monitor);
+#endif
+    (void)monitor;
+    return {};
+}
+
 } // namespace tavrin::host

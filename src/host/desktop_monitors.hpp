@@ -2,6 +2,7 @@
 
 #include "host/monitor_placement.hpp"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,5 +19,7 @@ std::vector<Monitor> desktopMonitors();
 // GTK's monitor for the Wayland output of that name, for a layer surface to
 // be shown on; null elsewhere or when there is none.
 GdkMonitor* waylandMonitorNamed(std::string_view name);
+// The Wayland output's name for GTK's monitor; empty elsewhere or untold.
+std::string waylandNameOf(GdkMonitor* monitor);
 
 } // namespace tavrin::host

@@ -44,6 +44,7 @@ public:
     }
 
     void showOn(GdkMonitor* monitor) override { gtk_layer_set_monitor(m_window, monitor); }
+    GdkMonitor* shownOn() const override { return gtk_layer_get_monitor(m_window); }
 
     std::optional<ScreenPoint> position() const override
     {

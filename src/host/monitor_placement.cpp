@@ -45,6 +45,25 @@ MonitorChoice chooseMonitor(std::span<const Monitor> monitors, std::string_view 
     return {monitors.empty() ? nullptr : &monitors.front(), false};
 }
 
+const Monitor* monitorHolding(ScreenPoint point, int width, int height,
+                              std::span<const Monitor> monitors)
+{
+    const Monitor* holding = nullptr;
+    std::int64_t most = 0;
+    for (const auto& monitor : monitors) {
+        const auto& area = monitor.area;
+        const std::int64_t across = std::min<std::int64_t>(point.x + width, area.x + area.width) -
+                                    std::max(point.x, area.x);
+        const std::int64_t down = std::min<std::int64_t>(point.y + height, area.y + area.height) -
+                                  std::max(point.y, area.y);
+        if (across > 0 && down > 0 && across * down > most) {
+            most = across * down;
+            holding = &monitor;
+        }
+    }
+    return holding;
+}
+
 ScreenPoint placeOnMonitors(ScreenPoint point, int width, int height,
                             std::span<const MonitorArea> monitors)
 {

@@ -33,6 +33,11 @@ struct MonitorChoice {
 };
 MonitorChoice chooseMonitor(std::span<const Monitor> monitors, std::string_view name);
 
+// The monitor holding most of a widget of `width` × `height` at `point`;
+// null when it is on none.
+const Monitor* monitorHolding(ScreenPoint point, int width, int height,
+                              std::span<const Monitor> monitors);
+
 // Where a widget of `width` × `height` goes when asked for `point`: there
 // when it lies wholly on one monitor, else pulled fully onto the monitor
 // nearest to it. Unchanged without monitors.

@@ -131,6 +131,7 @@ void apply(PlaceEntry& entry, const RememberedPlace& changes, Date now)
     if (changes.point) {
         entry.x = changes.point->x;
         entry.y = changes.point->y;
+        entry.monitor = changes.monitor;
     }
     if (changes.family)
         if (const auto name = nameOf(*changes.family); !name.empty())
@@ -141,8 +142,10 @@ void apply(PlaceEntry& entry, const RememberedPlace& changes, Date now)
 RememberedPlace placeIn(const PlaceEntry& entry)
 {
     RememberedPlace place;
-    if (entry.x && entry.y)
+    if (entry.x && entry.y) {
         place.point = ScreenPoint{*entry.x, *entry.y};
+        place.monitor = entry.monitor;
+    }
     if (entry.family)
         place.family = familyNamed(*entry.family);
     return place;
@@ -218,14 +221,14 @@ RememberedPlace RememberedPlaces::load() const
     return place;
 }
 
-void RememberedPlaces::rememberPoint(ScreenPoint point) const
+void RememberedPlaces::rememberPoint(ScreenPoint point, std::optional<std::string> monitor) const
 {
-    update({point, std::nullopt}, false);
+    update({point, std::nullopt, std::move(monitor)}, false);
 }
 
 void RememberedPlaces::rememberFamily(WidgetFamily family) const
 {
-    update({std::nullopt, family}, false);
+    update({std::nullopt, family, std::nullopt}, false);
 }
 
 void RememberedPlaces::update(const RememberedPlace& changes, bool onlyWhenStale) const
@@ -235,7 +238,7 @@ void RememberedPlaces::update(const RememberedPlace& changes, bool onlyWhenStale
     auto applyTo = [&](PlacesDocument& document) {
         PlaceEntry* mine = entryOf(document, m_container, started);
         if (!mine) {
-            document.entries.push_back({m_container, started, {}, {}, {}, now});
+            document.entries.push_back({m_container, started, {}, {}, {}, now, {}});
             mine = &document.entries.back();
         }
         apply(*mine, changes, now);

@@ -15,6 +15,9 @@ namespace tavrin::host {
 struct RememberedPlace {
     std::optional<ScreenPoint> point;
     std::optional<WidgetFamily> family;
+    // The monitor `point` counts from; none: from the screen's corner (the
+    // output's on Wayland).
+    std::optional<std::string> monitor;
 };
 
 // The widgets' places, one file for all of them (places_document.hpp), kept by
@@ -38,7 +41,8 @@ public:
     // Also marks the widget's own entry as used today.
     RememberedPlace load() const;
     // Each written atomically; a failure is one warning line.
-    void rememberPoint(ScreenPoint point) const;
+    // `point` from the corner of `monitor`, or of the screen without one.
+    void rememberPoint(ScreenPoint point, std::optional<std::string> monitor = std::nullopt) const;
     void rememberFamily(WidgetFamily family) const;
 
 private:

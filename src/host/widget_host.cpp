@@ -128,7 +128,7 @@ public:
                 [this] { g_main_loop_quit(m_loop); },
                 [this](std::int64_t paintMicroseconds) { framePainted(paintMicroseconds); },
                 [this](const GdkEvent* trigger) { showMenu(trigger); },
-                [this](ScreenPoint point) { m_places.rememberPoint(point); },
+                [this](ScreenPoint point) { moved(point); },
             });
         m_menu = std::make_unique<WidgetMenu>(WidgetMenu::Handlers{
             [] { openURL(openAppURL()); },
@@ -136,7 +136,7 @@ public:
             [this](bool start) { return changeStartAtLogin(start); },
             [this] { g_main_loop_quit(m_loop); },
         });
-        placeAtStart(remembered.point);
+        placeAtStart(remembered);
 
         makeFollower();
 
@@ -207,44 +207,66 @@ private:
         return std::string_view(m_window->surface().kind()) == "layer-shell";
     }
 
-    void placeAtStart(std::optional<ScreenPoint> remembered)
+    // On the monitor asked for, else on the one it was left on; from the
+    // screen's corner where neither names one.
+    void placeAtStart(const RememberedPlace& remembered)
     {
-        const bool layer = onLayerSurface();
-        if (m_options.output) {
+        const auto wanted = m_options.output
+                                ? m_options.output
+                                : (m_options.position ? std::nullopt : remembered.monitor);
+        if (wanted) {
             const auto monitors = desktopMonitors();
-            const auto choice = chooseMonitor(monitors, *m_options.output);
+            const auto choice = chooseMonitor(monitors, *wanted);
             if (choice.monitor) {
                 if (!choice.found)
                     std::fprintf(stderr,
                                  "tavrin-widget host: no monitor named \"%s\"; the widget is on "
                                  "the primary one, \"%s\"\n",
-                                 withControlsEscaped(*m_options.output).c_str(),
+                                 withControlsEscaped(*wanted).c_str(),
                                  withControlsEscaped(choice.monitor->name).c_str());
-                placeOn(*choice.monitor, m_options.position, remembered);
+                auto offset = m_options.position;
+                if (!offset && remembered.monitor == wanted)
+                    offset = remembered.point;
+                placeOn(*choice.monitor, offset.value_or(ScreenPoint{}));
                 return;
             }
         }
-        if (auto point = m_options.position ? m_options.position : remembered)
-            m_window->placeAt(
-                placeOnMonitors(*point, shownWidth(), shownHeight(), monitorAreas(layer)));
+        if (auto point = m_options.position ? m_options.position : remembered.point)
+            m_window->placeAt(placeOnMonitors(*point, shownWidth(), shownHeight(),
+                                              monitorAreas(onLayerSurface())));
     }
 
-    // At `offset` from the monitor's corner, or where it was when that lies on
-    // it, or in its corner; wholly on that monitor.
-    void placeOn(const Monitor& monitor, std::optional<ScreenPoint> offset,
-                 std::optional<ScreenPoint> remembered)
+    // At `offset` from the monitor's corner, wholly on that monitor.
+    void placeOn(const Monitor& monitor, ScreenPoint offset)
     {
         const bool layer = onLayerSurface();
         // A layer surface counts from its output's corner.
         const MonitorArea area =
             layer ? MonitorArea{0, 0, monitor.area.width, monitor.area.height} : monitor.area;
-        ScreenPoint point{area.x, area.y};
-        if (offset)
-            point = {area.x + offset->x, area.y + offset->y};
-        else if (remembered)
-            point = *remembered;
+        const ScreenPoint point{area.x + offset.x, area.y + offset.y};
         m_window->placeAt(placeOnMonitors(point, shownWidth(), shownHeight(), {&area, 1}),
                           layer ? waylandMonitorNamed(monitor.name) : nullptr);
+    }
+
+    // Remembered from the corner of the monitor it rests on, where the desktop
+    // names monitors.
+    void moved(ScreenPoint point)
+    {
+        if (onLayerSurface()) {
+            GdkMonitor* output = m_window->surface().shownOn();
+            const std::string name = output ? waylandNameOf(output) : std::string();
+            m_places.rememberPoint(point,
+                                   name.empty() ? std::nullopt : std::optional<std::string>(name));
+            return;
+        }
+        const auto monitors = desktopMonitors();
+        const Monitor* holding = monitorHolding(point, shownWidth(), shownHeight(), monitors);
+        if (!holding || holding->name.empty()) {
+            m_places.rememberPoint(point);
+            return;
+        }
+        m_places.rememberPoint({point.x - holding->area.x, point.y - holding->area.y},
+                               holding->name);
     }
 
     void makeFollower()

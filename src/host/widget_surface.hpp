@@ -35,6 +35,8 @@ public:
     // (Wayland's layer surfaces), the monitor to be on; elsewhere the place
     // itself says the monitor.
     virtual void showOn(GdkMonitor*) {}
+    // The monitor it was put on with `showOn`; null when the desktop chose.
+    virtual GdkMonitor* shownOn() const { return nullptr; }
     // None where the desktop does not tell a window where it is.
     virtual std::optional<ScreenPoint> position() const = 0;
     // The primary button went down at `rootX`, `rootY` and has since moved

@@ -1109,6 +1109,40 @@ def output_names_the_monitor_and_position_counts_from_it(session, source):
         check(lines == ([f"tavrin-widget host: {said}"] if said else []), f"{' '.join(options)} said {lines}")
 
 
+def the_place_keeps_its_monitor_and_the_offset_within_it(session, source):
+    two_monitors(session)
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium", "--output", "RIGHT", "--position", "20,30")
+    wait_until(lambda: window_origin(session, host.window) == (660, 30), "the widget on RIGHT")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    drag(session, host.window, point_outside_controls(session), (40, 20))
+    wait_until(lambda: (remembered(session) or {}).get("x") == 60,
+               f"the place after the drag remembered, not {remembered(session)}")
+    place = remembered(session)
+    check((place.get("monitor"), place["x"], place["y"]) == ("RIGHT", 60, 50), f"remembered {place}")
+    host.close()
+
+    # Its monitor moves (a monitor with an output is held to it): the widget
+    # follows its own.
+    for arguments in (["--delmonitor", "RIGHT"], ["--setmonitor", "RIGHT", "640/169x512/135+640+512", "none"]):
+        check(session.tool("xrandr", *arguments).returncode == 0, f"xrandr {arguments}")
+    again = session.start_host("medium")
+    wait_until(lambda: window_origin(session, again.window) == (700, 562),
+               f"the widget back on RIGHT, not at {window_origin(session, again.window)}")
+    again.close()
+
+    # Its monitor gone, it shows at the same offset on the primary one.
+    check(session.tool("xrandr", "--delmonitor", "RIGHT").returncode == 0, "xrandr --delmonitor")
+    alone = session.start_host("medium")
+    wait_until(lambda: window_origin(session, alone.window) == (60, 50),
+               f"the widget on LEFT, not at {window_origin(session, alone.window)}")
+    alone.close()
+    said = [line for line in alone.output().splitlines() if "monitor" in line]
+    check(said == ['tavrin-widget host: no monitor named "RIGHT"; the widget is on the primary one, "LEFT"'],
+          f"it said {said}")
+    check(remembered(session)["monitor"] == "RIGHT", "starting elsewhere forgot the widget's own monitor")
+
+
 STAND_IN_WINDOW = r"""
 import sys
 import gi
@@ -1431,6 +1465,7 @@ SCENARIOS = {function.__name__: function for function in (
     screen_readers_hear_every_state_in_reading_order,
     the_idle_host_sleeps_and_sees_its_container_come_back,
     output_names_the_monitor_and_position_counts_from_it,
+    the_place_keeps_its_monitor_and_the_offset_within_it,
 )}
 
 

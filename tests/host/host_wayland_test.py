@@ -214,6 +214,68 @@ def output_names_the_output_and_position_counts_from_it(compositor, source, poin
         e2e.check(lines == ([f"tavrin-widget host: {said}"] if said else []), f"{' '.join(options)} said {lines}")
 
 
+def places_file(compositor):
+    return os.path.join(compositor.environment["XDG_STATE_HOME"], "tavrin-widget", "places.json")
+
+
+def remembered_place(compositor):
+    try:
+        with open(places_file(compositor)) as file:
+            return json.load(file)["places"][0]
+    except (OSError, ValueError, IndexError, KeyError):
+        return None
+
+
+def drag_by(compositor, pointer, at, steps, step):
+    """From `at` (layout coordinates) by `steps` moves of `step`, through the
+    virtual pointer: sway holds back its cursor commands' motion while a
+    button is down."""
+    compositor.swaymsg(f"seat seat0 cursor set {at[0]} {at[1]}")
+    pointer_command(pointer, "press")
+    for _ in range(steps):
+        pointer_command(pointer, f"move {step[0]} {step[1]}")
+    pointer_command(pointer, "release")
+    compositor.swaymsg(f"seat seat0 cursor set {SCREEN[0] - 2} {SCREEN[1] - 2}")
+
+
+def the_place_keeps_its_output_and_the_offset_within_it(compositor, source, pointer_program):
+    pointer = give_the_seat_a_pointer(compositor, pointer_program)
+    add_second_output(compositor)
+    write_snapshot(compositor, source)
+    expected = rendered_widget(compositor)
+    host = start_host(compositor, "host-0.log", "--output", SECOND_OUTPUT, "--position", "30,40")
+    at = (SCREEN[0] + 30, 40)
+    e2e.wait_until(lambda: shown_at(compositor, expected, at), f"the widget at {at}")
+    drag_by(compositor, pointer, (at[0] + 200, at[1] + 12), 8, (10, 5))
+    e2e.wait_until(lambda: (remembered_place(compositor) or {}).get("x") == 110,
+                   f"the place after the drag remembered, not {remembered_place(compositor)}")
+    place = remembered_place(compositor)
+    e2e.check((place.get("monitor"), place["x"], place["y"]) == (SECOND_OUTPUT, 110, 80), f"remembered {place}")
+    stop_host(compositor, host)
+
+    # Started again without options, it comes back on its own output.
+    again = start_host(compositor, "host-1.log")
+    at = (SCREEN[0] + 110, 80)
+    e2e.wait_until(lambda: again.poll() is None and shown_at(compositor, expected, at), f"the widget back at {at}")
+    stop_host(compositor, again)
+
+    # Its output missing, it shows at the same offset on the first one. (sway
+    # 1.7's headless outputs fail to commit `output … disable`, so the place
+    # names the output sway will create next.)
+    missing = "HEADLESS-3"
+    with open(places_file(compositor)) as file:
+        places = json.load(file)
+    places["places"][0]["monitor"] = missing
+    with open(places_file(compositor), "w") as file:
+        json.dump(places, file)
+    alone = start_host(compositor, "host-2.log")
+    e2e.wait_until(lambda: alone.poll() is None and shown_at(compositor, expected, (110, 80)),
+                   "the widget on the first output")
+    said = [line for line in stop_host(compositor, alone).splitlines() if "monitor" in line]
+    e2e.check(said == [f'tavrin-widget host: no monitor named "{missing}"; the widget is on the primary '
+                       'one, "HEADLESS-1"'], f"it said {said}")
+
+
 def layer_surface_shows_clicks_and_moves(compositor, source, pointer_program):
     pointer = give_the_seat_a_pointer(compositor, pointer_program)
     widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
@@ -302,6 +364,7 @@ class Session:
 SCENARIOS = {scenario.__name__: scenario for scenario in (
     layer_surface_shows_clicks_and_moves,
     output_names_the_output_and_position_counts_from_it,
+    the_place_keeps_its_output_and_the_offset_within_it,
 )}
 
 

@@ -191,9 +191,37 @@ TEST_F(RememberedPlacesTest, the_first_format_is_read_and_written_back_versioned
     EXPECT_EQ(places.load().point, (ScreenPoint{7, 8}));
     RememberedPlaces(file, "/d", WidgetFamily::systemSmall).rememberPoint({1, 1});
     const auto text = contentsOf(file);
-    EXPECT_NE(text.find("\"version\": 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"version\": 3"), std::string::npos) << text;
     EXPECT_EQ(places.load().point, (ScreenPoint{7, 8}));
     EXPECT_EQ(places.load().family, WidgetFamily::systemLarge);
+    EXPECT_FALSE(places.load().monitor);
+}
+
+TEST_F(RememberedPlacesTest, a_place_keeps_its_monitor_and_the_offset_within_it)
+{
+    // The second format, before monitors had names: counted from the screen.
+    write(R"({"version": 2, "places": [{"container": "/c", "started": "small", "x": 1500,
+              "y": 20, "lastUsed": "2999-01-01T00:00:00Z"}]})");
+    const RememberedPlaces places(file, "/c", WidgetFamily::systemSmall);
+    EXPECT_EQ(places.load().point, (ScreenPoint{1500, 20}));
+    EXPECT_FALSE(places.load().monitor);
+
+    places.rememberPoint({30, 40}, "DP-2 \"left\"");
+    EXPECT_EQ(places.load().point, (ScreenPoint{30, 40}));
+    EXPECT_EQ(places.load().monitor, "DP-2 \"left\"");
+    // A size chosen later leaves the place as it was.
+    places.rememberFamily(WidgetFamily::systemMedium);
+    EXPECT_EQ(places.load().monitor, "DP-2 \"left\"");
+    // Where monitors have no names, the place counts from the screen again.
+    places.rememberPoint({50, 60});
+    EXPECT_EQ(places.load().point, (ScreenPoint{50, 60}));
+    EXPECT_FALSE(places.load().monitor);
+
+    // A monitor without a place to count from means nothing.
+    write(R"({"version": 3, "places": [{"container": "/c", "started": "small",
+              "monitor": "DP-2", "lastUsed": "2999-01-01T00:00:00Z"}]})");
+    EXPECT_FALSE(places.load().point);
+    EXPECT_FALSE(places.load().monitor);
 }
 
 TEST_F(RememberedPlacesTest, places_unused_for_ninety_days_go_but_never_the_widgets_own)
@@ -220,7 +248,7 @@ TEST_F(RememberedPlacesTest, a_file_it_cannot_use_safely_is_never_written)
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("nested"), std::string::npos);
 
     // A later version's file is left for the widget that wrote it.
-    const std::string later = R"({"version": 3, "places": []})";
+    const std::string later = R"({"version": 4, "places": []})";
     write(later);
     ::testing::internal::CaptureStderr();
     places.rememberPoint({5, 5});
