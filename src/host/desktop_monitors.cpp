@@ -186,6 +186,23 @@ GdkMonitor* waylandMonitorNamed(std::string_view name)
     return nullptr;
 }
 
+GdkMonitor* gtkMonitorAt(int index)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || index < 0 || index >= gdk_display_get_n_monitors(display))
+        return nullptr;
+    return gdk_display_get_monitor(display, index);
+}
+
+int gtkMonitorIndex(GdkMonitor* monitor)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    for (int index = 0; display && index < gdk_display_get_n_monitors(display); ++index)
+        if (gdk_display_get_monitor(display, index) == monitor)
+            return index;
+    return -1;
+}
+
 std::string waylandNameOf(GdkMonitor* monitor)
 {
 #ifdef GDK_WINDOWING_WAYLAND

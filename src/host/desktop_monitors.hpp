@@ -19,6 +19,12 @@ std::vector<Monitor> desktopMonitors();
 // GTK's monitor for the Wayland output of that name, for a layer surface to
 // be shown on; null elsewhere or when there is none.
 GdkMonitor* waylandMonitorNamed(std::string_view name);
+// GTK's monitor at `index` of its list, which `desktopMonitors` keeps on
+// Wayland; null past its end.
+GdkMonitor* gtkMonitorAt(int index);
+// Its index in GTK's list; -1 when it is not there.
+int gtkMonitorIndex(GdkMonitor* monitor);
+
 // The Wayland output's name for GTK's monitor; empty elsewhere or untold.
 std::string waylandNameOf(GdkMonitor* monitor);
 

@@ -45,7 +45,7 @@ MonitorChoice chooseMonitor(std::span<const Monitor> monitors, std::string_view 
     return {monitors.empty() ? nullptr : &monitors.front(), false};
 }
 
-const Monitor* monitorHolding(ScreenPoint point, int width, int height,
+const Monitor* restingMonitor(ScreenPoint point, int width, int height,
                               std::span<const Monitor> monitors)
 {
     const Monitor* holding = nullptr;
@@ -61,6 +61,14 @@ const Monitor* monitorHolding(ScreenPoint point, int width, int height,
             holding = &monitor;
         }
     }
+    if (holding)
+        return holding;
+    auto best = std::numeric_limits<std::int64_t>::max();
+    for (const auto& monitor : monitors)
+        if (const auto away = distance(monitor.area, point, width, height); away < best) {
+            best = away;
+            holding = &monitor;
+        }
     return holding;
 }
 

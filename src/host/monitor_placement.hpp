@@ -33,9 +33,9 @@ struct MonitorChoice {
 };
 MonitorChoice chooseMonitor(std::span<const Monitor> monitors, std::string_view name);
 
-// The monitor holding most of a widget of `width` × `height` at `point`;
-// null when it is on none.
-const Monitor* monitorHolding(ScreenPoint point, int width, int height,
+// The monitor a widget of `width` × `height` at `point` belongs on: the one
+// holding most of it, else the nearest. Null without monitors.
+const Monitor* restingMonitor(ScreenPoint point, int width, int height,
                               std::span<const Monitor> monitors);
 
 // Where a widget of `width` × `height` goes when asked for `point`: there

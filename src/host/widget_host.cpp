@@ -248,25 +248,37 @@ private:
                           layer ? waylandMonitorNamed(monitor.name) : nullptr);
     }
 
-    // Remembered from the corner of the monitor it rests on, where the desktop
-    // names monitors.
+    // A drag never leaves it off every monitor: it is pulled wholly onto the
+    // one holding most of it (a layer surface moves to that output), and
+    // remembered from that monitor's corner where the desktop names monitors.
     void moved(ScreenPoint point)
     {
-        if (onLayerSurface()) {
-            GdkMonitor* output = m_window->surface().shownOn();
-            const std::string name = output ? waylandNameOf(output) : std::string();
-            m_places.rememberPoint(point,
-                                   name.empty() ? std::nullopt : std::optional<std::string>(name));
-            return;
-        }
         const auto monitors = desktopMonitors();
-        const Monitor* holding = monitorHolding(point, shownWidth(), shownHeight(), monitors);
-        if (!holding || holding->name.empty()) {
+        if (monitors.empty()) {
             m_places.rememberPoint(point);
             return;
         }
-        m_places.rememberPoint({point.x - holding->area.x, point.y - holding->area.y},
-                               holding->name);
+        const bool layer = onLayerSurface();
+        // A layer surface counts from its output's corner; one the compositor
+        // placed is on the first, as its start assumed.
+        const int shown = layer ? std::max(0, gtkMonitorIndex(m_window->surface().shownOn())) : 0;
+        const ScreenPoint origin = layer && shown < int(monitors.size())
+                                       ? ScreenPoint{monitors[shown].area.x, monitors[shown].area.y}
+                                       : ScreenPoint{};
+        const ScreenPoint onScreen{origin.x + point.x, origin.y + point.y};
+        const Monitor& target = *restingMonitor(onScreen, shownWidth(), shownHeight(), monitors);
+        const ScreenPoint kept =
+            placeOnMonitors(onScreen, shownWidth(), shownHeight(), {&target.area, 1});
+        const ScreenPoint offset{kept.x - target.area.x, kept.y - target.area.y};
+        const int targetIndex = int(&target - monitors.data());
+        if (layer && targetIndex != shown)
+            m_window->placeAt(offset, gtkMonitorAt(targetIndex));
+        else if (kept != onScreen)
+            m_window->placeAt(layer ? offset : kept);
+        if (target.name.empty())
+            m_places.rememberPoint(layer ? offset : kept);
+        else
+            m_places.rememberPoint(offset, target.name);
     }
 
     void makeFollower()

@@ -1143,6 +1143,27 @@ def the_place_keeps_its_monitor_and_the_offset_within_it(session, source):
     check(remembered(session)["monitor"] == "RIGHT", "starting elsewhere forgot the widget's own monitor")
 
 
+def a_drag_never_leaves_it_off_every_monitor(session, source):
+    """RIGHT is half as tall as the screen: below it lies no monitor."""
+    two_monitors(session)
+    for arguments in (["--delmonitor", "RIGHT"], ["--setmonitor", "RIGHT", "640/169x512/135+640+0", "none"]):
+        check(session.tool("xrandr", *arguments).returncode == 0, f"xrandr {arguments}")
+    session.write_snapshot(example_snapshot(source))
+    width = int(session.inspected("medium")["size"][0])
+    host = session.start_host("medium", "--output", "RIGHT", "--position", "20,30")
+    wait_until(lambda: window_origin(session, host.window) == (660, 30), "the widget on RIGHT")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    # Down into the empty corner: 20 right of LEFT, 118 below RIGHT, so pulled
+    # wholly onto LEFT.
+    drag(session, host.window, point_outside_controls(session), (0, 600))
+    wait_until(lambda: window_origin(session, host.window) == (640 - width, 630),
+               f"the widget pulled onto LEFT, not at {window_origin(session, host.window)}")
+    wait_until(lambda: (remembered(session) or {}).get("monitor") == "LEFT",
+               f"the place on LEFT remembered, not {remembered(session)}")
+    place = remembered(session)
+    check((place["x"], place["y"]) == (640 - width, 630), f"remembered {place}")
+
+
 STAND_IN_WINDOW = r"""
 import sys
 import gi
@@ -1466,6 +1487,7 @@ SCENARIOS = {function.__name__: function for function in (
     the_idle_host_sleeps_and_sees_its_container_come_back,
     output_names_the_monitor_and_position_counts_from_it,
     the_place_keeps_its_monitor_and_the_offset_within_it,
+    a_drag_never_leaves_it_off_every_monitor,
 )}
 
 

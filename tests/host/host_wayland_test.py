@@ -276,6 +276,29 @@ def the_place_keeps_its_output_and_the_offset_within_it(compositor, source, poin
                        'one, "HEADLESS-1"'], f"it said {said}")
 
 
+def a_drag_across_outputs_moves_it_to_the_other(compositor, source, pointer_program):
+    pointer = give_the_seat_a_pointer(compositor, pointer_program)
+    add_second_output(compositor)
+    write_snapshot(compositor, source)
+    expected = rendered_widget(compositor)
+    start = (SCREEN[0] - expected.width - 20, 40)
+    host = start_host(compositor, "host.log", "--output", "HEADLESS-1", "--position", f"{start[0]},{start[1]}")
+    e2e.wait_until(lambda: shown_at(compositor, expected, start), f"the widget at {start}")
+    # 300 to the right: 64 columns left on the first output, 300 on the second.
+    drag_by(compositor, pointer, (start[0] + 200, start[1] + 12), 10, (30, 0))
+    e2e.wait_until(lambda: (remembered_place(compositor) or {}).get("monitor") == SECOND_OUTPUT,
+                   f"the place on {SECOND_OUTPUT} remembered, not {remembered_place(compositor)}")
+    place = remembered_place(compositor)
+    e2e.check((place["x"], place["y"]) == (0, 40), f"remembered {place}")
+    e2e.wait_until(lambda: host.poll() is None and shown_at(compositor, expected, (SCREEN[0], 40)),
+                   f"the widget at the corner of {SECOND_OUTPUT}")
+    # Off the far edge of the second output: pulled back onto it.
+    drag_by(compositor, pointer, (SCREEN[0] + 200, 52), 10, (100, 0))
+    end = (SCREEN[0] + SECOND_SCREEN[0] - expected.width, 40)
+    e2e.wait_until(lambda: host.poll() is None and shown_at(compositor, expected, end),
+                   f"the widget pulled back to {end}")
+
+
 def layer_surface_shows_clicks_and_moves(compositor, source, pointer_program):
     pointer = give_the_seat_a_pointer(compositor, pointer_program)
     widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
@@ -365,6 +388,7 @@ SCENARIOS = {scenario.__name__: scenario for scenario in (
     layer_surface_shows_clicks_and_moves,
     output_names_the_output_and_position_counts_from_it,
     the_place_keeps_its_output_and_the_offset_within_it,
+    a_drag_across_outputs_moves_it_to_the_other,
 )}
 
 

@@ -68,6 +68,29 @@ TEST(MonitorPlacement, a_named_monitor_else_the_primary_else_the_first)
     EXPECT_EQ(chooseMonitor({}, "eDP-1").monitor, nullptr);
 }
 
+TEST(MonitorPlacement, a_dragged_widget_belongs_to_the_monitor_holding_most_of_it)
+{
+    // Side by side with a gap below the shorter second one.
+    const Monitor monitors[] = {{"A", {0, 0, 1920, 1080}, false},
+                                {"B", {1920, 0, 1280, 720}, false}};
+    const struct {
+        ScreenPoint at;
+        const char* monitor;
+    } cases[] = {
+        {{100, 100}, "A"},   {{1700, 100}, "A"}, // 220 of its 364 columns on A, 144 on B
+        {{1800, 100}, "B"},                      // 120 on A, 244 on B
+        {{2000, 900}, "A"},                      // in the gap: 80 right of A, 180 below B
+        {{2000, 760}, "B"},                      // in the gap: 80 right of A, 40 below B
+        {{9000, -500}, "B"},                     // far off: the nearest
+    };
+    for (const auto& [at, monitor] : cases) {
+        const Monitor* resting = restingMonitor(at, 364, 170, monitors);
+        ASSERT_NE(resting, nullptr);
+        EXPECT_EQ(resting->name, monitor) << at.x << ',' << at.y;
+    }
+    EXPECT_EQ(restingMonitor({0, 0}, 364, 170, {}), nullptr);
+}
+
 class RememberedPlacesTest : public ::testing::Test {
 protected:
     void SetUp() override
