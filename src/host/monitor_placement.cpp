@@ -8,6 +8,11 @@ namespace tavrin::host {
 
 namespace {
 
+// From the monitor's edges, and between two widgets: apart enough to be
+// told apart and grabbed one at a time.
+constexpr int edgeMargin = 24;
+constexpr int widgetGap = 16;
+
 bool holds(const MonitorArea& monitor, ScreenPoint point, int width, int height)
 {
     return point.x >= monitor.x && point.y >= monitor.y &&
@@ -70,6 +75,39 @@ const Monitor* restingMonitor(ScreenPoint point, int width, int height,
             holding = &monitor;
         }
     return holding;
+}
+
+ScreenPoint freeSpot(const MonitorArea& area, int width, int height,
+                     std::span<const MonitorArea> taken)
+{
+    const ScreenPoint corner{area.x + edgeMargin, area.y + edgeMargin};
+    // A clear spot that is topmost, then leftmost, touches the margin or
+    // another widget's gap on its left and above.
+    std::vector<ScreenPoint> candidates{corner};
+    for (const auto& other : taken) {
+        candidates.push_back({other.x + other.width + widgetGap, other.y});
+        candidates.push_back({other.x, other.y + other.height + widgetGap});
+        candidates.push_back({corner.x, other.y + other.height + widgetGap});
+        candidates.push_back({other.x + other.width + widgetGap, corner.y});
+    }
+    const auto clear = [&](ScreenPoint spot) {
+        if (spot.x < corner.x || spot.y < corner.y ||
+            spot.x + width > area.x + area.width - edgeMargin ||
+            spot.y + height > area.y + area.height - edgeMargin)
+            return false;
+        return std::none_of(taken.begin(), taken.end(), [&](const MonitorArea& other) {
+            return spot.x < other.x + other.width + widgetGap &&
+                   other.x < spot.x + width + widgetGap &&
+                   spot.y < other.y + other.height + widgetGap &&
+                   other.y < spot.y + height + widgetGap;
+        });
+    };
+    std::sort(candidates.begin(), candidates.end(),
+              [](ScreenPoint a, ScreenPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    for (const auto& spot : candidates)
+        if (clear(spot))
+            return spot;
+    return corner;
 }
 
 ScreenPoint placeOnMonitors(ScreenPoint point, int width, int height,

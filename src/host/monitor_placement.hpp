@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrin::host {
 
@@ -37,6 +38,12 @@ MonitorChoice chooseMonitor(std::span<const Monitor> monitors, std::string_view 
 // holding most of it, else the nearest. Null without monitors.
 const Monitor* restingMonitor(ScreenPoint point, int width, int height,
                               std::span<const Monitor> monitors);
+
+// A spot for a new widget of `width` × `height` on `area` clear of every
+// one of `taken` and of the area's edges: the topmost, then leftmost. The
+// area's corner (inside its margin) when none is clear.
+ScreenPoint freeSpot(const MonitorArea& area, int width, int height,
+                     std::span<const MonitorArea> taken);
 
 // Where a widget of `width` × `height` goes when asked for `point`: there
 // when it lies wholly on one monitor, else pulled fully onto the monitor

@@ -4,11 +4,15 @@
 #include "host/widget_surface.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrin::host {
+
+struct PlacesDocument;
 
 // What a widget started for one family on one container left behind: where it
 // rested and the size it was changed to.
@@ -18,6 +22,14 @@ struct RememberedPlace {
     // The monitor `point` counts from; none: from the screen's corner (the
     // output's on Wayland).
     std::optional<std::string> monitor;
+};
+
+// Another widget of the same container where it rests, and its family (the
+// one chosen in its menu, else the one it was started with).
+struct NeighbourPlace {
+    ScreenPoint point;
+    std::optional<std::string> monitor;
+    WidgetFamily family = WidgetFamily::systemSmall;
 };
 
 // The widgets' places, one file for all of them (places_document.hpp), kept by
@@ -44,6 +56,12 @@ public:
     // `point` from the corner of `monitor`, or of the screen without one.
     void rememberPoint(ScreenPoint point, std::optional<std::string> monitor = std::nullopt) const;
     void rememberFamily(WidgetFamily family) const;
+    // For a widget without a place: `choose` picks one from where the
+    // container's other widgets rest, and it is written as this widget's
+    // before the file's lock goes, so widgets started together each see the
+    // places the others took.
+    using PlaceChooser = std::function<RememberedPlace(const std::vector<NeighbourPlace>&)>;
+    RememberedPlace claimPlace(const PlaceChooser& choose) const;
 
 private:
     struct Memory;
@@ -51,7 +69,8 @@ private:
     // Checks the file's directory once; false (said once) when places must
     // live in memory.
     bool fileIsUsable() const;
-    void update(const RememberedPlace& changes, bool onlyWhenStale) const;
+    void update(const PlaceChooser& changesFor, bool onlyWhenStale) const;
+    std::vector<NeighbourPlace> neighboursIn(const PlacesDocument& document) const;
 
     std::optional<std::filesystem::path> m_file;
     std::string m_container;

@@ -208,32 +208,75 @@ private:
     }
 
     // On the monitor asked for, else on the one it was left on; from the
-    // screen's corner where neither names one.
+    // screen's corner where neither names one. A widget without a place takes
+    // one clear of its container's other widgets.
     void placeAtStart(const RememberedPlace& remembered)
     {
         const auto wanted = m_options.output
                                 ? m_options.output
                                 : (m_options.position ? std::nullopt : remembered.monitor);
+        const auto monitors = desktopMonitors();
+        const Monitor* monitor = nullptr;
         if (wanted) {
-            const auto monitors = desktopMonitors();
             const auto choice = chooseMonitor(monitors, *wanted);
-            if (choice.monitor) {
-                if (!choice.found)
-                    std::fprintf(stderr,
-                                 "tavrin-widget host: no monitor named \"%s\"; the widget is on "
-                                 "the primary one, \"%s\"\n",
-                                 withControlsEscaped(*wanted).c_str(),
-                                 withControlsEscaped(choice.monitor->name).c_str());
-                auto offset = m_options.position;
-                if (!offset && remembered.monitor == wanted)
-                    offset = remembered.point;
-                placeOn(*choice.monitor, offset.value_or(ScreenPoint{}));
-                return;
-            }
+            monitor = choice.monitor;
+            if (monitor && !choice.found)
+                std::fprintf(stderr,
+                             "tavrin-widget host: no monitor named \"%s\"; the widget is on "
+                             "the primary one, \"%s\"\n",
+                             withControlsEscaped(*wanted).c_str(),
+                             withControlsEscaped(monitor->name).c_str());
+        }
+        if (!m_options.position && !remembered.point) {
+            if (!monitor && !monitors.empty())
+                monitor = chooseMonitor(monitors, {}).monitor;
+            if (monitor)
+                placeOn(*monitor, claimFreeSpot(*monitor));
+            return;
+        }
+        if (monitor) {
+            auto offset = m_options.position;
+            if (!offset && remembered.monitor == wanted)
+                offset = remembered.point;
+            placeOn(*monitor, offset.value_or(ScreenPoint{}));
+            return;
         }
         if (auto point = m_options.position ? m_options.position : remembered.point)
             m_window->placeAt(placeOnMonitors(*point, shownWidth(), shownHeight(),
                                               monitorAreas(onLayerSurface())));
+    }
+
+    // The topmost, leftmost spot on `monitor` clear of the container's other
+    // widgets, from its corner; claimed in the places file at once.
+    ScreenPoint claimFreeSpot(const Monitor& monitor)
+    {
+        const bool layer = onLayerSurface();
+        // Where monitors have no names, places count from the screen's corner
+        // (the output's on Wayland).
+        const ScreenPoint origin = monitor.name.empty() && !layer
+                                       ? ScreenPoint{monitor.area.x, monitor.area.y}
+                                       : ScreenPoint{};
+        ScreenPoint spot;
+        const auto choose = [&](const std::vector<NeighbourPlace>& neighbours) {
+            std::vector<MonitorArea> taken;
+            for (const auto& neighbour : neighbours) {
+                if (neighbour.monitor.value_or(std::string()) != monitor.name)
+                    continue;
+                const auto size = widgetSize(neighbour.family);
+                taken.push_back({neighbour.point.x - origin.x, neighbour.point.y - origin.y,
+                                 int(std::ceil(size.width * m_options.zoom)),
+                                 int(std::ceil(size.height * m_options.zoom))});
+            }
+            spot = freeSpot({0, 0, monitor.area.width, monitor.area.height}, shownWidth(),
+                            shownHeight(), taken);
+            return RememberedPlace{ScreenPoint{origin.x + spot.x, origin.y + spot.y}, std::nullopt,
+                                   monitor.name.empty() ? std::nullopt
+                                                        : std::optional<std::string>(monitor.name)};
+        };
+        // A file it must leave alone asks nothing: the spot is then its own.
+        if (!m_places.claimPlace(choose).point)
+            choose({});
+        return spot;
     }
 
     // At `offset` from the monitor's corner, wholly on that monitor.

@@ -1164,6 +1164,40 @@ def a_drag_never_leaves_it_off_every_monitor(session, source):
     check((place["x"], place["y"]) == (640 - width, 630), f"remembered {place}")
 
 
+def widgets_started_together_open_apart(session, source):
+    two_monitors(session)
+    session.write_snapshot(example_snapshot(source))
+    families = ("small", "medium", "large")
+    # All in the same moment, none with a place of its own.
+    processes = []
+    for family in families:
+        log = open(os.path.join(session.work, f"together-{family}.out"), "w+")
+        process = subprocess.Popen([session.widget, "host", "--family", family, "--container", session.container,
+                                    "--appearance", "light"], env=session.environment, stdout=log,
+                                   stderr=subprocess.STDOUT, text=True)
+        process.log = log
+        session.processes.append(process)
+        processes.append(process)
+    frames = []
+    for family, process in zip(families, processes):
+        window = wait_until(lambda: session._window_titled(f"Tavrin Widget ({family})", process),
+                            f"the {family} window")
+        width, height = Host(session, process, window, family, 1).geometry()
+        frames.append((*window_origin(session, window), width, height))
+    for index, (x, y, width, height) in enumerate(frames):
+        check(0 <= x and x + width <= 640 and 0 <= y and y + height <= 1024,
+              f"{families[index]} at {frames[index]} is not wholly on the primary monitor")
+        for other in frames[index + 1:]:
+            apart = x + width <= other[0] or other[0] + other[2] <= x or y + height <= other[1] or \
+                other[1] + other[3] <= y
+            check(apart, f"{frames[index]} and {other} overlap")
+    # Each claimed its spot in the places file.
+    claimed = {place["started"]: (place.get("monitor"), place.get("x"), place.get("y")) for place in places(session)}
+    check({family: claimed.get(family) for family in families} ==
+          {family: ("LEFT", x, y) for family, (x, y, _, _) in zip(families, frames)},
+          f"claimed {claimed}, shown at {frames}")
+
+
 STAND_IN_WINDOW = r"""
 import sys
 import gi
@@ -1488,6 +1522,7 @@ SCENARIOS = {function.__name__: function for function in (
     output_names_the_monitor_and_position_counts_from_it,
     the_place_keeps_its_monitor_and_the_offset_within_it,
     a_drag_never_leaves_it_off_every_monitor,
+    widgets_started_together_open_apart,
 )}
 
 

@@ -91,6 +91,32 @@ TEST(MonitorPlacement, a_dragged_widget_belongs_to_the_monitor_holding_most_of_i
     EXPECT_EQ(restingMonitor({0, 0}, 364, 170, {}), nullptr);
 }
 
+TEST(MonitorPlacement, a_new_widget_takes_the_topmost_then_leftmost_clear_spot)
+{
+    const MonitorArea monitor{0, 0, 1000, 600};
+    const MonitorArea small{24, 24, 170, 170};
+    const MonitorArea wide{210, 24, 364, 170};
+    const MonitorArea tall{590, 24, 364, 382};
+    const struct {
+        std::vector<MonitorArea> taken;
+        ScreenPoint expected;
+    } cases[] = {
+        {{}, {24, 24}},
+        {{small}, {210, 24}},
+        {{small, wide}, {590, 24}},
+        // The first row is full: below the lowest edge that leaves room.
+        {{small, wide, tall}, {24, 210}},
+        // A gap left by a widget moved away is taken first.
+        {{wide}, {24, 24}},
+        // No room anywhere: the corner, as without others.
+        {{{0, 0, 1000, 600}}, {24, 24}},
+    };
+    for (const auto& c : cases) {
+        const auto spot = freeSpot(monitor, 170, 170, c.taken);
+        EXPECT_EQ(spot, c.expected) << c.taken.size() << " taken: " << spot.x << ',' << spot.y;
+    }
+}
+
 class RememberedPlacesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -318,4 +344,49 @@ TEST_F(RememberedPlacesTest, without_a_private_directory_places_live_in_memory)
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(planted.load().point, (ScreenPoint{7, 7}));
     EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
+}
+
+TEST_F(RememberedPlacesTest, widgets_started_together_each_claim_a_spot_the_others_see)
+{
+    // Each takes the spot right of the rightmost neighbour it sees.
+    const auto rightOfOthers = [](const std::vector<NeighbourPlace>& neighbours) {
+        int x = 0;
+        for (const auto& neighbour : neighbours)
+            x = std::max(x, neighbour.point.x + 1);
+        return RememberedPlace{ScreenPoint{x, 0}, std::nullopt, std::string("DP-1")};
+    };
+    const WidgetFamily families[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
+                                     WidgetFamily::systemLarge};
+    std::vector<std::thread> starts;
+    for (const auto family : families)
+        starts.emplace_back(
+            [&, family] { RememberedPlaces(file, "/c", family).claimPlace(rightOfOthers); });
+    // Another container's widget is no neighbour.
+    RememberedPlaces(file, "/other", WidgetFamily::systemSmall).rememberPoint({50, 0}, "DP-1");
+    for (auto& start : starts)
+        start.join();
+    std::vector<int> spots;
+    for (const auto family : families) {
+        const auto place = RememberedPlaces(file, "/c", family).load();
+        ASSERT_TRUE(place.point);
+        EXPECT_EQ(place.monitor, "DP-1");
+        spots.push_back(place.point->x);
+    }
+    std::sort(spots.begin(), spots.end());
+    EXPECT_EQ(spots, (std::vector<int>{0, 1, 2}));
+
+    // A neighbour's family is the size chosen in its menu.
+    RememberedPlaces(file, "/c", WidgetFamily::systemMedium)
+        .rememberFamily(WidgetFamily::systemLarge);
+    std::vector<NeighbourPlace> seen;
+    RememberedPlaces(file, "/c", WidgetFamily::systemSmall)
+        .claimPlace([&](const std::vector<NeighbourPlace>& neighbours) {
+            seen = neighbours;
+            return RememberedPlace{};
+        });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(std::count_if(
+                  seen.begin(), seen.end(),
+                  [](const NeighbourPlace& n) { return n.family == WidgetFamily::systemLarge; }),
+              2);
 }
