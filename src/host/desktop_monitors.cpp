@@ -146,6 +146,9 @@ std::vector<Monitor> waylandMonitors(GdkDisplay* display)
     for (int index = 0; index < gdk_display_get_n_monitors(display); ++index) {
         GdkMonitor* monitor = gdk_display_get_monitor(display, index);
         monitors.push_back({names.nameOf(monitor), areaOf(monitor), false});
+        // An output told of before its size is no place to go yet.
+        if (monitors.back().area.width <= 0 || monitors.back().area.height <= 0)
+            monitors.back().name.clear();
     }
     return monitors;
 }
@@ -184,6 +187,78 @@ GdkMonitor* waylandMonitorNamed(std::string_view name)
 #endif
     (void)name;
     return nullptr;
+}
+
+#ifdef GDK_WINDOWING_X11
+GdkFilterReturn MonitorChanges::rootReconfigured(GdkXEvent* event, GdkEvent*, void* self)
+{
+    if (static_cast<XEvent*>(event)->type == ConfigureNotify)
+        heard(self);
+    return GDK_FILTER_CONTINUE;
+}
+#endif
+
+MonitorChanges::MonitorChanges(std::function<void()> changed)
+    : m_changed(std::move(changed))
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return;
+    // A new output comes before its place and size: those come as changes of
+    // its geometry.
+    const auto geometry = +[](GdkMonitor*, GParamSpec*, gpointer self) { heard(self); };
+    const auto added = +[](GdkDisplay*, GdkMonitor* monitor, gpointer self) {
+        g_signal_connect(monitor, "notify::geometry",
+                         G_CALLBACK(+[](GdkMonitor*, GParamSpec*, gpointer data) { heard(data); }),
+                         self);
+        heard(self);
+    };
+    for (int index = 0; index < gdk_display_get_n_monitors(display); ++index)
+        g_signal_connect(gdk_display_get_monitor(display, index), "notify::geometry",
+                         G_CALLBACK(geometry), this);
+    g_signal_connect(display, "monitor-added", G_CALLBACK(added), this);
+    g_signal_connect(display, "monitor-removed",
+                     G_CALLBACK(+[](GdkDisplay*, GdkMonitor*, gpointer self) { heard(self); }),
+                     this);
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_DISPLAY(display)) {
+        // RandR tells a change of its monitors as the root window's
+        // reconfiguration.
+        GdkWindow* root = gdk_get_default_root_window();
+        gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_STRUCTURE_MASK));
+        gdk_window_add_filter(root, &rootReconfigured, this);
+    }
+#endif
+}
+
+MonitorChanges::~MonitorChanges()
+{
+    if (GdkDisplay* display = gdk_display_get_default()) {
+        g_signal_handlers_disconnect_by_data(display, this);
+        for (int index = 0; index < gdk_display_get_n_monitors(display); ++index)
+            g_signal_handlers_disconnect_by_data(gdk_display_get_monitor(display, index), this);
+#ifdef GDK_WINDOWING_X11
+        if (GDK_IS_X11_DISPLAY(display))
+            gdk_window_remove_filter(gdk_get_default_root_window(), &rootReconfigured, this);
+#endif
+    }
+    if (m_source != 0)
+        g_source_remove(m_source);
+}
+
+void MonitorChanges::heard(void* data)
+{
+    auto* self = static_cast<MonitorChanges*>(data);
+    if (self->m_source != 0)
+        return;
+    self->m_source = g_idle_add(
+        [](gpointer changes) -> gboolean {
+            auto* owner = static_cast<MonitorChanges*>(changes);
+            owner->m_source = 0;
+            owner->m_changed();
+            return G_SOURCE_REMOVE;
+        },
+        self);
 }
 
 GdkMonitor* gtkMonitorAt(int index)

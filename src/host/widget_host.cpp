@@ -137,6 +137,7 @@ public:
             [this] { g_main_loop_quit(m_loop); },
         });
         placeAtStart(remembered);
+        m_monitorChanges = std::make_unique<MonitorChanges>([this] { monitorsChanged(); });
 
         makeFollower();
 
@@ -180,6 +181,7 @@ public:
         for (int round = 0; round < 100 && g_main_context_pending(nullptr); ++round)
             g_main_context_iteration(nullptr, FALSE);
         m_subscriber->flush();
+        m_monitorChanges.reset();
         if (m_trimSource != 0)
             g_source_remove(m_trimSource);
         m_trimSource = 0;
@@ -239,6 +241,9 @@ private:
             if (!offset && remembered.monitor == wanted)
                 offset = remembered.point;
             placeOn(*monitor, offset.value_or(ScreenPoint{}));
+            // Elsewhere until its own monitor comes back.
+            m_home = wanted;
+            m_away = monitor->name != *wanted;
             return;
         }
         if (auto point = m_options.position ? m_options.position : remembered.point)
@@ -282,6 +287,10 @@ private:
     // At `offset` from the monitor's corner, wholly on that monitor.
     void placeOn(const Monitor& monitor, ScreenPoint offset)
     {
+        if (!monitor.name.empty())
+            m_home = monitor.name;
+        m_homeOffset = offset;
+        m_away = false;
         const bool layer = onLayerSurface();
         // A layer surface counts from its output's corner.
         const MonitorArea area =
@@ -322,6 +331,27 @@ private:
             m_places.rememberPoint(layer ? offset : kept);
         else
             m_places.rememberPoint(offset, target.name);
+        // Where the user put it is its home now, whatever comes back.
+        m_home = target.name.empty() ? std::nullopt : std::optional<std::string>(target.name);
+        m_homeOffset = offset;
+        m_away = false;
+    }
+
+    // Its own monitor gone, it waits on the primary one at the same offset;
+    // back, it returns there, unless the user has moved it meanwhile.
+    void monitorsChanged()
+    {
+        if (!m_home)
+            return;
+        const auto monitors = desktopMonitors();
+        const auto choice = chooseMonitor(monitors, *m_home);
+        if (!choice.monitor || choice.found != m_away)
+            return;
+        const std::string home = *m_home;
+        const ScreenPoint offset = m_homeOffset;
+        placeOn(*choice.monitor, offset);
+        m_home = home;
+        m_away = !choice.found;
     }
 
     void makeFollower()
@@ -455,6 +485,12 @@ private:
     std::unique_ptr<ContainerWatcher> m_watcher;
     ClickTrace m_trace;
     guint m_trimSource = 0;
+    // The monitor the widget belongs on and its offset there; away while it
+    // waits on another for that one to come back.
+    std::optional<std::string> m_home;
+    ScreenPoint m_homeOffset;
+    bool m_away = false;
+    std::unique_ptr<MonitorChanges> m_monitorChanges;
 };
 
 // The id the desktop gave this launch, so that the window it asks for may

@@ -1198,6 +1198,41 @@ def widgets_started_together_open_apart(session, source):
           f"claimed {claimed}, shown at {frames}")
 
 
+def its_monitor_back_gets_it_back_unless_it_was_moved(session, source):
+    two_monitors(session)
+    right = ["--setmonitor", "RIGHT", "640/169x1024/271+640+0", "none"]
+
+    def xrandr(*arguments):
+        check(session.tool("xrandr", *arguments).returncode == 0, f"xrandr {arguments}")
+
+    def at(host, expected, what):
+        wait_until(lambda: window_origin(session, host.window) == expected,
+                   f"{what} at {expected}, not {window_origin(session, host.window)}")
+
+    session.write_snapshot(example_snapshot(source))
+    xrandr("--delmonitor", "RIGHT")
+    host = session.start_host("medium", "--output", "RIGHT", "--position", "20,30")
+    at(host, (20, 30), "the widget waiting on LEFT")
+    xrandr(*right)
+    at(host, (660, 30), "the widget back on RIGHT")
+    # Gone while it runs: it waits on the primary one, and comes back again.
+    xrandr("--delmonitor", "RIGHT")
+    at(host, (20, 30), "the widget waiting on LEFT again")
+    xrandr(*right)
+    at(host, (660, 30), "the widget back on RIGHT again")
+
+    # Moved by the user while it waits, it stays where it was put.
+    xrandr("--delmonitor", "RIGHT")
+    at(host, (20, 30), "the widget waiting on LEFT")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    drag(session, host.window, point_outside_controls(session), (30, 40))
+    at(host, (50, 70), "the widget moved on LEFT")
+    xrandr(*right)
+    time.sleep(SETTLE)
+    at(host, (50, 70), "the moved widget still on LEFT")
+    check((remembered(session) or {}).get("monitor") == "LEFT", f"remembered {remembered(session)}")
+
+
 STAND_IN_WINDOW = r"""
 import sys
 import gi
@@ -1523,6 +1558,7 @@ SCENARIOS = {function.__name__: function for function in (
     the_place_keeps_its_monitor_and_the_offset_within_it,
     a_drag_never_leaves_it_off_every_monitor,
     widgets_started_together_open_apart,
+    its_monitor_back_gets_it_back_unless_it_was_moved,
 )}
 
 

@@ -271,6 +271,13 @@ def the_place_keeps_its_output_and_the_offset_within_it(compositor, source, poin
     alone = start_host(compositor, "host-2.log")
     e2e.wait_until(lambda: alone.poll() is None and shown_at(compositor, expected, (110, 80)),
                    "the widget on the first output")
+    # Its output comes while it runs: it goes there.
+    compositor.swaymsg("create_output")
+    compositor.swaymsg(f"output {missing} mode {SECOND_SCREEN[0]}x{SECOND_SCREEN[1]} "
+                       f"position {SCREEN[0] + SECOND_SCREEN[0]} 0")
+    at = (SCREEN[0] + SECOND_SCREEN[0] + 110, 80)
+    e2e.wait_until(lambda: alone.poll() is None and shown_at(compositor, expected, at),
+                   f"the widget on {missing} at {at}")
     said = [line for line in stop_host(compositor, alone).splitlines() if "monitor" in line]
     e2e.check(said == [f'tavrin-widget host: no monitor named "{missing}"; the widget is on the primary '
                        'one, "HEADLESS-1"'], f"it said {said}")
