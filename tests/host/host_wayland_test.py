@@ -306,6 +306,38 @@ def a_drag_across_outputs_moves_it_to_the_other(compositor, source, pointer_prog
                    f"the widget pulled back to {end}")
 
 
+def on_an_output_of_another_scale_it_is_drawn_sharp(compositor, source, pointer_program):
+    pointer = give_the_seat_a_pointer(compositor, pointer_program)
+    compositor.swaymsg("create_output")
+    # Scale 2: the same logical size as the second output elsewhere.
+    compositor.swaymsg(f"output {SECOND_OUTPUT} resolution {SECOND_SCREEN[0] * 2}x{SECOND_SCREEN[1] * 2} "
+                       f"position {SCREEN[0]} 0 scale 2")
+    compositor.swaymsg(f"seat seat0 cursor set {SCREEN[0] - 2} {SCREEN[1] - 2}")
+    write_snapshot(compositor, source)
+    widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
+    out = os.path.join(compositor.runtime, "sharp.png")
+    result = compositor.run(widget, "render", "--family", "medium", "--appearance", "light", "--scale", "2",
+                            "--container", compositor.container, "--out", out)
+    e2e.check(result.returncode == 0, f"render failed: {result.stderr}")
+    sharp = e2e.read_png(out)
+    width = sharp.width // 2
+    start = (SCREEN[0] - width - 20, 40)
+    host = start_host(compositor, "host.log", "--output", "HEADLESS-1", "--position", f"{start[0]},{start[1]}")
+    e2e.wait_until(lambda: host.poll() is None and shown_at(compositor, rendered_widget(compositor), start),
+                   f"the widget at {start}")
+    # Dragged onto the output of scale 2, its picture there has twice the
+    # pixels: drawn again at that scale, not magnified.
+    drag_by(compositor, pointer, (start[0] + 200, start[1] + 12), 10, (30, 0))
+
+    def sharp_there():
+        # grim takes every output at the largest scale.
+        shot = compositor.screenshot(SCREEN[0], 40, width, sharp.height // 2)
+        return (shot.width, shot.height) == (sharp.width, sharp.height) and \
+            e2e.close_enough(e2e.difference(shot, sharp, 2 * e2e.CORNER), sharp)
+
+    e2e.wait_until(lambda: host.poll() is None and sharp_there(), f"the widget drawn sharp on {SECOND_OUTPUT}")
+
+
 def layer_surface_shows_clicks_and_moves(compositor, source, pointer_program):
     pointer = give_the_seat_a_pointer(compositor, pointer_program)
     widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
@@ -396,6 +428,7 @@ SCENARIOS = {scenario.__name__: scenario for scenario in (
     output_names_the_output_and_position_counts_from_it,
     the_place_keeps_its_output_and_the_offset_within_it,
     a_drag_across_outputs_moves_it_to_the_other,
+    on_an_output_of_another_scale_it_is_drawn_sharp,
 )}
 
 
