@@ -192,7 +192,9 @@ GdkMonitor* waylandMonitorNamed(std::string_view name)
 #ifdef GDK_WINDOWING_X11
 GdkFilterReturn MonitorChanges::rootReconfigured(GdkXEvent* event, GdkEvent*, void* self)
 {
-    if (static_cast<XEvent*>(event)->type == ConfigureNotify)
+    // The root's own, not its children's that other code may listen for.
+    const auto* x11 = static_cast<XEvent*>(event);
+    if (x11->type == ConfigureNotify && x11->xconfigure.window == x11->xconfigure.event)
         heard(self);
     return GDK_FILTER_CONTINUE;
 }
