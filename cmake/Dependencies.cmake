@@ -18,6 +18,6 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-svg)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
-pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 gtk-layer-shell-0 x11)
+pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 gtk-layer-shell-0 x11 xrandr wayland-client)
 
 find_program(MSGFMT_EXECUTABLE msgfmt REQUIRED)

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view familyOptionName = "--family";
 constexpr std::string_view containerOptionName = "--container";
+constexpr std::string_view outputOptionName = "--output";
 constexpr std::string_view positionOptionName = "--position";
 // Hex digits of the hash in a file name: 32 bits keep apart the handful of
 // containers one person has, and the name short.
@@ -74,6 +75,10 @@ std::vector<std::string> hostArguments(const StartedWidget& widget)
     for (const auto& option : identifyingOptions(widget)) {
         arguments.push_back(option.name);
         arguments.push_back(option.value);
+    }
+    if (widget.output) {
+        arguments.emplace_back(outputOptionName);
+        arguments.push_back(*widget.output);
     }
     if (widget.position) {
         arguments.emplace_back(positionOptionName);

@@ -21,6 +21,8 @@ struct StartedWidget {
     // Its container's identity (container_identity.hpp); none for the app
     // group's own, which a login finds afresh from its environment.
     std::optional<std::string> container;
+    // Only when it was started with --output.
+    std::optional<std::string> output;
     // Only when it was started with --position.
     std::optional<ScreenPoint> position;
 
@@ -36,8 +38,8 @@ struct HostOption {
 };
 
 // The options that make the widget the one it is, the family first: two
-// widgets differ in at least one, and each has an entry of its own. A monitor
-// option, once the host takes one, joins them here.
+// widgets differ in at least one, and each has an entry of its own. The
+// monitor is not one: a widget shows on one monitor at a time.
 [[nodiscard]] std::vector<HostOption> identifyingOptions(const StartedWidget& widget);
 
 // `host` and its options, as an autostart entry runs them.

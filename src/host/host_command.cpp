@@ -10,6 +10,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
 
@@ -61,6 +62,17 @@ constexpr ValuedOption<std::optional<ScreenPoint>> positionOption{
         return std::nullopt;
     },
     "X,Y in whole pixels"};
+// A monitor's name as the desktop gives it: any text but a control character.
+constexpr ValuedOption<std::optional<std::string>> outputOption{
+    {"--output", true},
+    [](std::string_view text) -> std::optional<std::optional<std::string>> {
+        if (text.empty() || std::any_of(text.begin(), text.end(), [](unsigned char byte) {
+                return byte < 0x20 || byte == 0x7f;
+            }))
+            return std::nullopt;
+        return std::string(text);
+    },
+    "a monitor's name, as `xrandr --listmonitors` or the compositor gives it"};
 constexpr OptionSpec noWatchOption{"--no-watch", false};
 constexpr OptionSpec traceOption{"--trace", false};
 constexpr OptionSpec focusOption{"--focus", false};
@@ -69,6 +81,7 @@ constexpr OptionSpec hostOptions[] = {
     scaleOption.syntax,  containerOption,
     noWatchOption,       traceOption,
     focusOption,         positionOption.syntax,
+    outputOption.syntax,
 };
 
 int runHost(const ParsedArguments& arguments)
@@ -79,7 +92,8 @@ int runHost(const ParsedArguments& arguments)
     for (const auto& read : {readOption(arguments, familyOption, options.family),
                              readOption(arguments, hostAppearanceOption, options.appearance),
                              readOption(arguments, scaleOption, options.zoom),
-                             readOption(arguments, positionOption, options.position)})
+                             readOption(arguments, positionOption, options.position),
+                             readOption(arguments, outputOption, options.output)})
         if (!read)
             return reportUsageError(hostCommand(), read.error().message);
     options.placesFile = RememberedPlaces::defaultFile();
@@ -119,7 +133,7 @@ const cli::Command& hostCommand()
     static const cli::Command command{
         "host",
         "host [--family F] [--appearance auto|light|dark] [--scale S] [--container DIR] "
-        "[--position X,Y] [--no-watch] [--trace] [--focus]",
+        "[--output NAME] [--position X,Y] [--no-watch] [--trace] [--focus]",
         "Shows the widget in a window of its own on the desktop, as the platform's widget\n"
         "host does: it asks for a new timeline at start, when the shown snapshot expires,\n"
         "and whenever a reload of the kind \"TavrinWidget\" is requested on the session bus\n"
@@ -130,7 +144,7 @@ const cli::Command& hostCommand()
         "Menu key or Shift+F10 opens its menu (Open Tavrin, Size, Start at login, Close);\n"
         "Ctrl+W closes it. Its place and size are remembered per family and container in\n"
         "$XDG_STATE_HOME/tavrin-widget/places.json. Start at login writes an entry that\n"
-        "starts this widget (family, container, position) in $XDG_CONFIG_HOME/autostart.\n"
+        "starts this widget (family, container, monitor, position) in $XDG_CONFIG_HOME/autostart.\n"
         "A second start of the same family on the same container asks the running widget\n"
         "to show itself above the other windows for a moment, without taking the keyboard,\n"
         "and exits. With --focus it brings the widget above the other windows with the\n"
@@ -142,8 +156,12 @@ const cli::Command& hostCommand()
         "                     light or dark\n"
         "  --scale S          zoom, from 0.25 to 8 (default 1); the monitor's scale comes on top\n"
         "  --container DIR    use DIR as the shared container instead of the app group's\n"
+        "  --output NAME      show the widget on that monitor (the output's name on Wayland,\n"
+        "                     the RandR monitor's on X11); when it is missing, on the primary\n"
+        "                     one (the first output on Wayland)\n"
         "  --position X,Y     put the widget there (logical pixels from the top-left of the\n"
-        "                     screen, or of the output on Wayland) instead of where it was\n"
+        "                     monitor given by --output; without it, of the screen, or of the\n"
+        "                     output on Wayland) instead of where it was\n"
         "  --no-watch         do not reload when the container's files change; only the\n"
         "                     timeline's own schedule and reload requests refresh the widget\n"
         "  --trace            print the time from each click to its repainted frame, and its\n"

@@ -29,9 +29,16 @@ public:
         gtk_layer_set_keyboard_mode(window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
         g_signal_connect(window, "focus-in-event", G_CALLBACK(&LayerSurface::keyboardArrived),
                          this);
+        // Before the window's own handler, which closes the widget.
+        g_signal_connect(window, "delete-event", G_CALLBACK(&LayerSurface::takenAway), this);
     }
 
-    ~LayerSurface() override { g_signal_handlers_disconnect_by_data(m_window, this); }
+    ~LayerSurface() override
+    {
+        g_signal_handlers_disconnect_by_data(m_window, this);
+        if (m_reshow != 0)
+            g_source_remove(m_reshow);
+    }
 
     const char* kind() const override { return "layer-shell"; }
 
@@ -56,6 +63,9 @@ public:
         gtk_layer_set_margin(m_window, GTK_LAYER_SHELL_EDGE_LEFT, std::max(0, point.x));
         gtk_layer_set_margin(m_window, GTK_LAYER_SHELL_EDGE_TOP, std::max(0, point.y));
     }
+
+    void showOn(GdkMonitor* monitor) override { gtk_layer_set_monitor(m_window, monitor); }
+    GdkMonitor* shownOn() const override { return gtk_layer_get_monitor(m_window); }
 
     std::optional<ScreenPoint> position() const override
     {
@@ -110,7 +120,29 @@ private:
         return FALSE;
     }
 
+    // Nothing but the compositor asks a layer surface to close, and it does
+    // so when the surface's output goes away: the widget stays, shown again
+    // where the compositor puts it until the host places it.
+    static gboolean takenAway(GtkWidget*, GdkEvent*, gpointer data)
+    {
+        auto* self = static_cast<LayerSurface*>(data);
+        if (self->m_reshow == 0)
+            self->m_reshow = g_idle_add(
+                [](gpointer surface) -> gboolean {
+                    auto* owner = static_cast<LayerSurface*>(surface);
+                    owner->m_reshow = 0;
+                    GtkWidget* widget = GTK_WIDGET(owner->m_window);
+                    gtk_layer_set_monitor(owner->m_window, nullptr);
+                    gtk_widget_hide(widget);
+                    gtk_widget_show(widget);
+                    return G_SOURCE_REMOVE;
+                },
+                self);
+        return TRUE;
+    }
+
     GtkWindow* m_window;
+    guint m_reshow = 0;
     MoveHandler m_moved;
     bool m_moving = false;
     std::optional<std::pair<double, double>> m_grabbed;

@@ -77,7 +77,8 @@ std::optional<PlaceEntry> entryFrom(const Json& entry, bool firstFormat, Date no
         container = std::move(*decoded);
     }
     PlaceEntry place{std::move(*container),  std::move(*started),   coordinate(entry, "x"),
-                     coordinate(entry, "y"), text(entry, "family"), now};
+                     coordinate(entry, "y"), text(entry, "family"), now,
+                     text(entry, "monitor")};
     if (!firstFormat) {
         const auto used = text(entry, "lastUsed");
         const auto date = used ? parseInternetDate(*used) : std::nullopt;
@@ -126,6 +127,8 @@ std::string encodePlaces(const PlacesDocument& document)
             entry["containerBase64"] = base64Encoded(place.container);
         entry["started"] = withReplacementCharacters(place.started);
         if (place.x && place.y) {
+            if (place.monitor)
+                entry["monitor"] = withReplacementCharacters(*place.monitor);
             entry["x"] = *place.x;
             entry["y"] = *place.y;
         }

@@ -95,25 +95,32 @@ struct ReadPlaces {
     Readability readability = Readability::ours;
 };
 
-// The file's places; none (after one warning) when the file is not ours, and
-// nothing said when it does not exist yet.
-ReadPlaces readPlaces(const std::filesystem::path& file, Date now)
+// The file's places; none (after one warning, unless `said` tells it was
+// given already) when the file is not ours, and nothing said when it does not
+// exist yet.
+ReadPlaces readPlaces(const std::filesystem::path& file, Date now, bool& said)
 {
+    const auto ignoring = [&](const std::string& reason) {
+        if (!said)
+            say("ignoring", file, reason);
+        said = true;
+    };
     // Opened without blocking and as a regular file only: a FIFO or a device
     // under the name must not hold the widget back.
     auto text = readRegularFile(file, largestPlacesFile);
     if (!text && text.error().code == ENOENT)
         return {};
     if (!text) {
-        say("ignoring", file, text.error().description);
+        ignoring(text.error().description);
         return {{}, Readability::replaceable};
     }
     auto decoded = decodePlaces(*text, now);
     if (!decoded) {
-        say("ignoring", file, decoded.error().reason);
+        ignoring(decoded.error().reason);
         return {{},
                 decoded.error().laterVersion ? Readability::leaveAlone : Readability::replaceable};
     }
+    said = false;
     return {std::move(*decoded), Readability::ours};
 }
 
@@ -131,6 +138,7 @@ void apply(PlaceEntry& entry, const RememberedPlace& changes, Date now)
     if (changes.point) {
         entry.x = changes.point->x;
         entry.y = changes.point->y;
+        entry.monitor = changes.monitor;
     }
     if (changes.family)
         if (const auto name = nameOf(*changes.family); !name.empty())
@@ -141,8 +149,10 @@ void apply(PlaceEntry& entry, const RememberedPlace& changes, Date now)
 RememberedPlace placeIn(const PlaceEntry& entry)
 {
     RememberedPlace place;
-    if (entry.x && entry.y)
+    if (entry.x && entry.y) {
         place.point = ScreenPoint{*entry.x, *entry.y};
+        place.monitor = entry.monitor;
+    }
     if (entry.family)
         place.family = familyNamed(*entry.family);
     return place;
@@ -156,6 +166,8 @@ struct RememberedPlaces::Memory {
     PlacesDocument document;
     bool only = false;
     bool directoryChecked = false;
+    // Said since the last load: an unreadable file is one warning line.
+    bool saidUnreadable = false;
 };
 
 std::optional<std::filesystem::path> RememberedPlaces::defaultFile()
@@ -210,32 +222,68 @@ RememberedPlace RememberedPlaces::load() const
         const auto* mine = entryOf(m_memory->document, m_container, started);
         return mine ? placeIn(*mine) : RememberedPlace{};
     }
-    auto read = readPlaces(*m_file, currentDate());
+    // Each start looks afresh; what it writes next says nothing more.
+    m_memory->saidUnreadable = false;
+    auto read = readPlaces(*m_file, currentDate(), m_memory->saidUnreadable);
     const auto* mine = entryOf(read.document, m_container, started);
     const RememberedPlace place = mine ? placeIn(*mine) : RememberedPlace{};
     if (mine)
-        update({}, true);
+        update([](const std::vector<NeighbourPlace>&) { return RememberedPlace{}; }, true);
     return place;
 }
 
-void RememberedPlaces::rememberPoint(ScreenPoint point) const
+void RememberedPlaces::rememberPoint(ScreenPoint point, std::optional<std::string> monitor) const
 {
-    update({point, std::nullopt}, false);
+    const RememberedPlace changes{point, std::nullopt, std::move(monitor)};
+    update([&](const std::vector<NeighbourPlace>&) { return changes; }, false);
 }
 
 void RememberedPlaces::rememberFamily(WidgetFamily family) const
 {
-    update({std::nullopt, family}, false);
+    update(
+        [&](const std::vector<NeighbourPlace>&) {
+            return RememberedPlace{std::nullopt, family, std::nullopt};
+        },
+        false);
 }
 
-void RememberedPlaces::update(const RememberedPlace& changes, bool onlyWhenStale) const
+RememberedPlace RememberedPlaces::claimPlace(const PlaceChooser& choose) const
+{
+    RememberedPlace claimed;
+    update(
+        [&](const std::vector<NeighbourPlace>& neighbours) {
+            claimed = choose(neighbours);
+            return claimed;
+        },
+        false);
+    return claimed;
+}
+
+std::vector<NeighbourPlace> RememberedPlaces::neighboursIn(const PlacesDocument& document) const
+{
+    const std::string started(nameOf(m_started));
+    std::vector<NeighbourPlace> neighbours;
+    for (const auto& entry : document.entries) {
+        if (entry.container != m_container || entry.started == started || !entry.x || !entry.y)
+            continue;
+        auto family = entry.family ? familyNamed(*entry.family) : std::nullopt;
+        if (!family)
+            family = familyNamed(entry.started);
+        neighbours.push_back(
+            {{*entry.x, *entry.y}, entry.monitor, family.value_or(WidgetFamily::systemSmall)});
+    }
+    return neighbours;
+}
+
+void RememberedPlaces::update(const PlaceChooser& changesFor, bool onlyWhenStale) const
 {
     const std::string started(nameOf(m_started));
     const Date now = currentDate();
     auto applyTo = [&](PlacesDocument& document) {
+        const auto changes = changesFor(neighboursIn(document));
         PlaceEntry* mine = entryOf(document, m_container, started);
         if (!mine) {
-            document.entries.push_back({m_container, started, {}, {}, {}, now});
+            document.entries.push_back({m_container, started, {}, {}, {}, now, {}});
             mine = &document.entries.back();
         }
         apply(*mine, changes, now);
@@ -246,7 +294,7 @@ void RememberedPlaces::update(const RememberedPlace& changes, bool onlyWhenStale
     }
     const auto directory = m_file->parent_path();
     const DirectoryLock lock(directory);
-    auto read = readPlaces(*m_file, now);
+    auto read = readPlaces(*m_file, now, m_memory->saidUnreadable);
     if (read.readability == Readability::leaveAlone)
         return;
     PlacesDocument& document = read.document;

@@ -4,17 +4,32 @@
 #include "host/widget_surface.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrin::host {
+
+struct PlacesDocument;
 
 // What a widget started for one family on one container left behind: where it
 // rested and the size it was changed to.
 struct RememberedPlace {
     std::optional<ScreenPoint> point;
     std::optional<WidgetFamily> family;
+    // The monitor `point` counts from; none: from the screen's corner (the
+    // output's on Wayland).
+    std::optional<std::string> monitor;
+};
+
+// Another widget of the same container where it rests, and its family (the
+// one chosen in its menu, else the one it was started with).
+struct NeighbourPlace {
+    ScreenPoint point;
+    std::optional<std::string> monitor;
+    WidgetFamily family = WidgetFamily::systemSmall;
 };
 
 // The widgets' places, one file for all of them (places_document.hpp), kept by
@@ -38,8 +53,15 @@ public:
     // Also marks the widget's own entry as used today.
     RememberedPlace load() const;
     // Each written atomically; a failure is one warning line.
-    void rememberPoint(ScreenPoint point) const;
+    // `point` from the corner of `monitor`, or of the screen without one.
+    void rememberPoint(ScreenPoint point, std::optional<std::string> monitor = std::nullopt) const;
     void rememberFamily(WidgetFamily family) const;
+    // For a widget without a place: `choose` picks one from where the
+    // container's other widgets rest, and it is written as this widget's
+    // before the file's lock goes, so widgets started together each see the
+    // places the others took.
+    using PlaceChooser = std::function<RememberedPlace(const std::vector<NeighbourPlace>&)>;
+    RememberedPlace claimPlace(const PlaceChooser& choose) const;
 
 private:
     struct Memory;
@@ -47,7 +69,8 @@ private:
     // Checks the file's directory once; false (said once) when places must
     // live in memory.
     bool fileIsUsable() const;
-    void update(const RememberedPlace& changes, bool onlyWhenStale) const;
+    void update(const PlaceChooser& changesFor, bool onlyWhenStale) const;
+    std::vector<NeighbourPlace> neighboursIn(const PlacesDocument& document) const;
 
     std::optional<std::filesystem::path> m_file;
     std::string m_container;

@@ -15,6 +15,7 @@
 #include "host/container_identity.hpp"
 #include "host/container_watcher.hpp"
 #include "host/desktop_appearance.hpp"
+#include "host/desktop_monitors.hpp"
 #include "host/monitor_placement.hpp"
 #include "host/reload_signal_subscriber.hpp"
 #include "host/remembered_places.hpp"
@@ -85,16 +86,17 @@ std::optional<std::string> containerToStart(const WidgetHostOptions& options)
 
 AutostartEntry autostartEntry(const WidgetHostOptions& options)
 {
-    return {cli::programPath(cli::Program::headless), applicationId(), windowTitle(options.family),
-            StartedWidget{options.family, containerToStart(options), options.position}};
+    return {
+        cli::programPath(cli::Program::headless), applicationId(), windowTitle(options.family),
+        StartedWidget{options.family, containerToStart(options), options.output, options.position}};
 }
 
 // This start's options as the shell extension hands them to the host it
 // starts: the same widget on the same container.
 std::vector<std::string> shellArguments(const WidgetHostOptions& options)
 {
-    auto arguments =
-        hostArguments(StartedWidget{options.family, containerToStart(options), options.position});
+    auto arguments = hostArguments(
+        StartedWidget{options.family, containerToStart(options), options.output, options.position});
     arguments.erase(arguments.begin());
     if (options.appearance) {
         arguments.emplace_back("--appearance");
@@ -150,15 +152,12 @@ bool handedToShell(const WidgetHostOptions& options)
 std::vector<MonitorArea> monitorAreas(bool fromOrigin)
 {
     std::vector<MonitorArea> areas;
-    GdkDisplay* display = gdk_display_get_default();
-    for (int index = 0; display && index < gdk_display_get_n_monitors(display); ++index) {
-        GdkRectangle geometry;
-        gdk_monitor_get_geometry(gdk_display_get_monitor(display, index), &geometry);
-        if (fromOrigin)
-            geometry.x = geometry.y = 0;
-        areas.push_back({geometry.x, geometry.y, geometry.width, geometry.height});
-        if (fromOrigin)
+    for (const auto& monitor : desktopMonitors()) {
+        areas.push_back(monitor.area);
+        if (fromOrigin) {
+            areas.back().x = areas.back().y = 0;
             break;
+        }
     }
     return areas;
 }
@@ -192,7 +191,7 @@ public:
                 [this] { g_main_loop_quit(m_loop); },
                 [this](std::int64_t paintMicroseconds) { framePainted(paintMicroseconds); },
                 [this](const GdkEvent* trigger) { showMenu(trigger); },
-                [this](ScreenPoint point) { m_places.rememberPoint(point); },
+                [this](ScreenPoint point) { moved(point); },
             });
         m_menu = std::make_unique<WidgetMenu>(WidgetMenu::Handlers{
             [] { openURL(openAppURL()); },
@@ -200,13 +199,8 @@ public:
             [this](bool start) { return changeStartAtLogin(start); },
             [this] { g_main_loop_quit(m_loop); },
         });
-        if (auto point = options.position ? options.position : remembered.point) {
-            const bool layer = std::string_view(m_window->surface().kind()) == "layer-shell";
-            const auto monitors = monitorAreas(layer);
-            m_window->placeAt(placeOnMonitors(*point, int(std::ceil(m_size.width * options.zoom)),
-                                              int(std::ceil(m_size.height * options.zoom)),
-                                              monitors));
-        }
+        placeAtStart(remembered);
+        m_monitorChanges = std::make_unique<MonitorChanges>([this] { monitorsChanged(); });
 
         makeFollower();
 
@@ -250,6 +244,7 @@ public:
         for (int round = 0; round < 100 && g_main_context_pending(nullptr); ++round)
             g_main_context_iteration(nullptr, FALSE);
         m_subscriber->flush();
+        m_monitorChanges.reset();
         if (m_trimSource != 0)
             g_source_remove(m_trimSource);
         m_trimSource = 0;
@@ -267,6 +262,159 @@ private:
         request->host->m_trace.signalled(g_get_monotonic_time());
         request->host->m_follower->reloadTimelines(request->kind);
         return G_SOURCE_REMOVE;
+    }
+
+    int shownWidth() const { return int(std::ceil(m_size.width * m_options.zoom)); }
+    int shownHeight() const { return int(std::ceil(m_size.height * m_options.zoom)); }
+
+    bool onLayerSurface() const
+    {
+        return std::string_view(m_window->surface().kind()) == "layer-shell";
+    }
+
+    // On the monitor asked for, else on the one it was left on; from the
+    // screen's corner where neither names one. A widget without a place takes
+    // one clear of its container's other widgets.
+    void placeAtStart(const RememberedPlace& remembered)
+    {
+        const auto wanted = m_options.output
+                                ? m_options.output
+                                : (m_options.position ? std::nullopt : remembered.monitor);
+        const auto monitors = desktopMonitors();
+        const Monitor* monitor = nullptr;
+        if (wanted) {
+            const auto choice = chooseMonitor(monitors, *wanted);
+            monitor = choice.monitor;
+            if (monitor && !choice.found)
+                std::fprintf(stderr,
+                             "tavrin-widget host: no monitor named \"%s\"; the widget is on "
+                             "the primary one, \"%s\"\n",
+                             withControlsEscaped(*wanted).c_str(),
+                             withControlsEscaped(monitor->name).c_str());
+        }
+        if (!m_options.position && !remembered.point) {
+            if (!monitor && !monitors.empty())
+                monitor = chooseMonitor(monitors, {}).monitor;
+            if (monitor)
+                placeOn(*monitor, claimFreeSpot(*monitor));
+            return;
+        }
+        if (monitor) {
+            auto offset = m_options.position;
+            if (!offset && remembered.monitor == wanted)
+                offset = remembered.point;
+            placeOn(*monitor, offset.value_or(ScreenPoint{}));
+            // Elsewhere until its own monitor comes back.
+            m_home = wanted;
+            m_away = monitor->name != *wanted;
+            return;
+        }
+        if (auto point = m_options.position ? m_options.position : remembered.point)
+            m_window->placeAt(placeOnMonitors(*point, shownWidth(), shownHeight(),
+                                              monitorAreas(onLayerSurface())));
+    }
+
+    // The topmost, leftmost spot on `monitor` clear of the container's other
+    // widgets, from its corner; claimed in the places file at once.
+    ScreenPoint claimFreeSpot(const Monitor& monitor)
+    {
+        const bool layer = onLayerSurface();
+        // Where monitors have no names, places count from the screen's corner
+        // (the output's on Wayland).
+        const ScreenPoint origin = monitor.name.empty() && !layer
+                                       ? ScreenPoint{monitor.area.x, monitor.area.y}
+                                       : ScreenPoint{};
+        ScreenPoint spot;
+        const auto choose = [&](const std::vector<NeighbourPlace>& neighbours) {
+            std::vector<MonitorArea> taken;
+            for (const auto& neighbour : neighbours) {
+                if (neighbour.monitor.value_or(std::string()) != monitor.name)
+                    continue;
+                const auto size = widgetSize(neighbour.family);
+                taken.push_back({neighbour.point.x - origin.x, neighbour.point.y - origin.y,
+                                 int(std::ceil(size.width * m_options.zoom)),
+                                 int(std::ceil(size.height * m_options.zoom))});
+            }
+            spot = freeSpot({0, 0, monitor.area.width, monitor.area.height}, shownWidth(),
+                            shownHeight(), taken);
+            return RememberedPlace{ScreenPoint{origin.x + spot.x, origin.y + spot.y}, std::nullopt,
+                                   monitor.name.empty() ? std::nullopt
+                                                        : std::optional<std::string>(monitor.name)};
+        };
+        // A file it must leave alone asks nothing: the spot is then its own.
+        if (!m_places.claimPlace(choose).point)
+            choose({});
+        return spot;
+    }
+
+    // At `offset` from the monitor's corner, wholly on that monitor.
+    void placeOn(const Monitor& monitor, ScreenPoint offset)
+    {
+        if (!monitor.name.empty())
+            m_home = monitor.name;
+        m_homeOffset = offset;
+        m_away = false;
+        const bool layer = onLayerSurface();
+        // A layer surface counts from its output's corner.
+        const MonitorArea area =
+            layer ? MonitorArea{0, 0, monitor.area.width, monitor.area.height} : monitor.area;
+        const ScreenPoint point{area.x + offset.x, area.y + offset.y};
+        m_window->placeAt(placeOnMonitors(point, shownWidth(), shownHeight(), {&area, 1}),
+                          layer ? waylandMonitorNamed(monitor.name) : nullptr);
+    }
+
+    // A drag never leaves it off every monitor: it is pulled wholly onto the
+    // one holding most of it (a layer surface moves to that output), and
+    // remembered from that monitor's corner where the desktop names monitors.
+    void moved(ScreenPoint point)
+    {
+        const auto monitors = desktopMonitors();
+        if (monitors.empty()) {
+            m_places.rememberPoint(point);
+            return;
+        }
+        const bool layer = onLayerSurface();
+        // A layer surface counts from its output's corner; one the compositor
+        // placed is on the first, as its start assumed.
+        const int shown = layer ? std::max(0, gtkMonitorIndex(m_window->surface().shownOn())) : 0;
+        const ScreenPoint origin = layer && shown < int(monitors.size())
+                                       ? ScreenPoint{monitors[shown].area.x, monitors[shown].area.y}
+                                       : ScreenPoint{};
+        const ScreenPoint onScreen{origin.x + point.x, origin.y + point.y};
+        const Monitor& target = *restingMonitor(onScreen, shownWidth(), shownHeight(), monitors);
+        const ScreenPoint kept =
+            placeOnMonitors(onScreen, shownWidth(), shownHeight(), {&target.area, 1});
+        const ScreenPoint offset{kept.x - target.area.x, kept.y - target.area.y};
+        const int targetIndex = int(&target - monitors.data());
+        if (layer && targetIndex != shown)
+            m_window->placeAt(offset, gtkMonitorAt(targetIndex));
+        else if (kept != onScreen)
+            m_window->placeAt(layer ? offset : kept);
+        if (target.name.empty())
+            m_places.rememberPoint(layer ? offset : kept);
+        else
+            m_places.rememberPoint(offset, target.name);
+        // Where the user put it is its home now, whatever comes back.
+        m_home = target.name.empty() ? std::nullopt : std::optional<std::string>(target.name);
+        m_homeOffset = offset;
+        m_away = false;
+    }
+
+    // Its own monitor gone, it waits on the primary one at the same offset;
+    // back, it returns there, unless the user has moved it meanwhile.
+    void monitorsChanged()
+    {
+        if (!m_home)
+            return;
+        const auto monitors = desktopMonitors();
+        const auto choice = chooseMonitor(monitors, *m_home);
+        if (!choice.monitor || choice.found != m_away)
+            return;
+        const std::string home = *m_home;
+        const ScreenPoint offset = m_homeOffset;
+        placeOn(*choice.monitor, offset);
+        m_home = home;
+        m_away = !choice.found;
     }
 
     void makeFollower()
@@ -400,6 +548,12 @@ private:
     std::unique_ptr<ContainerWatcher> m_watcher;
     ClickTrace m_trace;
     guint m_trimSource = 0;
+    // The monitor the widget belongs on and its offset there; away while it
+    // waits on another for that one to come back.
+    std::optional<std::string> m_home;
+    ScreenPoint m_homeOffset;
+    bool m_away = false;
+    std::unique_ptr<MonitorChanges> m_monitorChanges;
 };
 
 // The id the desktop gave this launch, so that the window it asks for may

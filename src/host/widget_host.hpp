@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tavrin::host {
 
@@ -22,8 +23,11 @@ struct WidgetHostOptions {
     bool watchContainer = true;
     // Print the time from each click to its repainted frame on stdout.
     bool traceLatency = false;
-    // Where to put the widget instead of its remembered place.
+    // Where to put the widget instead of its remembered place: from the
+    // corner of `output` when there is one.
     std::optional<ScreenPoint> position;
+    // The monitor to show the widget on, by the desktop's name for it.
+    std::optional<std::string> output;
     // Bring the widget forward with the keyboard on its first control, the
     // running one when it is shown already.
     bool takeKeyboardFocus = false;

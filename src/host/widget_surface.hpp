@@ -5,6 +5,7 @@
 #include <optional>
 
 typedef struct _GtkWindow GtkWindow;
+typedef struct _GdkMonitor GdkMonitor;
 
 namespace tavrin::host {
 
@@ -30,6 +31,12 @@ public:
     virtual const char* kind() const = 0;
     // Before the window is shown.
     virtual void placeAt(ScreenPoint point) = 0;
+    // Where a place counts from the corner of the monitor the surface is on
+    // (Wayland's layer surfaces), the monitor to be on; elsewhere the place
+    // itself says the monitor.
+    virtual void showOn(GdkMonitor*) {}
+    // The monitor it was put on with `showOn`; null when the desktop chose.
+    virtual GdkMonitor* shownOn() const { return nullptr; }
     // None where the desktop does not tell a window where it is.
     virtual std::optional<ScreenPoint> position() const = 0;
     // The primary button went down at `rootX`, `rootY` and has since moved

@@ -451,8 +451,10 @@ WidgetWindow::~WidgetWindow()
     g_object_unref(widgets.window);
 }
 
-void WidgetWindow::placeAt(ScreenPoint point)
+void WidgetWindow::placeAt(ScreenPoint point, GdkMonitor* monitor)
 {
+    if (monitor)
+        m_widgets->surface->showOn(monitor);
     m_widgets->surface->placeAt(point);
 }
 

@@ -45,8 +45,9 @@ public:
     WidgetWindow(const WidgetWindow&) = delete;
     WidgetWindow& operator=(const WidgetWindow&) = delete;
 
-    // Before `present`.
-    void placeAt(ScreenPoint point);
+    // Before `present`; `monitor` where the surface is shown on one
+    // (`WidgetSurface::showOn`).
+    void placeAt(ScreenPoint point, GdkMonitor* monitor = nullptr);
     std::optional<ScreenPoint> position() const;
     const WidgetSurface& surface() const;
     GtkWidget* widget() const;

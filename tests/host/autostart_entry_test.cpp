@@ -37,7 +37,7 @@ AutostartEntry entryFor(std::optional<std::string> container,
                         std::optional<ScreenPoint> position = std::nullopt)
 {
     return {command, id, "Tavrin Widget (medium)",
-            StartedWidget{family, std::move(container), position}};
+            StartedWidget{family, std::move(container), std::nullopt, position}};
 }
 
 struct ParsedEntry {
@@ -133,9 +133,13 @@ TEST(AutostartEntry, carries_the_family_container_and_place_it_was_started_with)
         StartedWidget widget;
         std::vector<std::string> arguments;
     } cases[] = {
-        {{WidgetFamily::systemSmall, std::nullopt, std::nullopt}, {"host", "--family", "small"}},
-        {{WidgetFamily::systemLarge, "/srv/c", ScreenPoint{-20, 40}},
+        {{WidgetFamily::systemSmall, std::nullopt, std::nullopt, std::nullopt},
+         {"host", "--family", "small"}},
+        {{WidgetFamily::systemLarge, "/srv/c", std::nullopt, ScreenPoint{-20, 40}},
          {"host", "--family", "large", "--container", "/srv/c", "--position", "-20,40"}},
+        // The position counts from that monitor's corner, so the two go together.
+        {{WidgetFamily::systemMedium, std::nullopt, "DP-2", ScreenPoint{30, 10}},
+         {"host", "--family", "medium", "--output", "DP-2", "--position", "30,10"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(hostArguments(c.widget), c.arguments);
@@ -148,8 +152,10 @@ TEST(AutostartEntry, carries_the_family_container_and_place_it_was_started_with)
 TEST(AutostartEntry, one_file_name_for_each_widget_and_the_same_in_every_build)
 {
     const auto name = [](WidgetFamily family, std::optional<std::string> container,
-                         std::optional<ScreenPoint> position = std::nullopt) {
-        return autostartFileName(id, StartedWidget{family, std::move(container), position});
+                         std::optional<ScreenPoint> position = std::nullopt,
+                         std::optional<std::string> output = std::nullopt) {
+        return autostartFileName(
+            id, StartedWidget{family, std::move(container), std::move(output), position});
     };
     EXPECT_EQ(name(WidgetFamily::systemSmall, std::nullopt),
               "app.tavrin.Tavrin.Widget-small.desktop");
@@ -157,7 +163,8 @@ TEST(AutostartEntry, one_file_name_for_each_widget_and_the_same_in_every_build)
     EXPECT_EQ(name(WidgetFamily::systemMedium, "/home/me/habits"),
               "app.tavrin.Tavrin.Widget-medium-a07ed9ed.desktop");
 
-    EXPECT_EQ(name(WidgetFamily::systemMedium, "/home/me/habits", ScreenPoint{5, 5}),
+    // One widget on another monitor is still the same widget.
+    EXPECT_EQ(name(WidgetFamily::systemMedium, "/home/me/habits", ScreenPoint{5, 5}, "HDMI-1"),
               name(WidgetFamily::systemMedium, "/home/me/habits"));
     EXPECT_NE(name(WidgetFamily::systemLarge, "/home/me/habits"),
               name(WidgetFamily::systemMedium, "/home/me/habits"));

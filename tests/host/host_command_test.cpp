@@ -17,6 +17,9 @@ TEST(HostCommand, usage_errors_exit_2_before_any_window_opens)
         {{"host", "--scale", "0"}, "--scale \"0\" is not a number from 0.25 to 8"},
         {{"host", "--scale", "nan"}, "is not a number"},
         {{"host", "--scale", "2x"}, "is not a number"},
+        {{"host", "--output", ""}, "is not a monitor's name"},
+        // It reaches autostart entries and messages, which hold no controls.
+        {{"host", "--output", "DP-1\n"}, "is not a monitor's name"},
         {{"host", "somewhere"}, "unexpected argument"},
         {{"host", "--watch"}, "unknown option --watch"},
     };

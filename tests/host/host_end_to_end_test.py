@@ -1075,6 +1075,164 @@ def under_openbox_it_stays_below_moves_and_keeps_its_place(session, source):
     check(len(warnings) == 1 and state_file in warnings[0], f"the broken state file gave {warnings}")
 
 
+def two_monitors(session):
+    """Two RandR monitors side by side in the one screen: LEFT, the primary,
+    holds the screen's output; RIGHT has none, as a monitor split in two."""
+    for arguments in (["--setmonitor", "LEFT", "640/169x1024/271+0+0", "screen"],
+                      ["--setmonitor", "RIGHT", "640/169x1024/271+640+0", "none"],
+                      ["--output", "screen", "--primary"]):
+        result = session.tool("xrandr", *arguments)
+        check(result.returncode == 0, f"xrandr {' '.join(arguments)}: {result.stderr}")
+    listed = session.tool("xrandr", "--listmonitors").stdout
+    check("LEFT" in listed and "RIGHT" in listed, f"the monitors: {listed}")
+
+
+def output_names_the_monitor_and_position_counts_from_it(session, source):
+    two_monitors(session)
+    session.write_snapshot(example_snapshot(source))
+    width = session.inspected("medium")["size"][0]
+    cases = [
+        (["--output", "RIGHT", "--position", "20,30"], (660, 30), None),
+        # Pulled back wholly onto its own monitor, not onto its neighbour.
+        (["--output", "RIGHT", "--position", "500,10"], (1280 - int(width), 10), None),
+        (["--output", "GONE", "--position", "20,30"], (20, 30), "no monitor named \"GONE\"; the widget is on "
+                                                              "the primary one, \"LEFT\""),
+        # Without --output the position keeps counting from the screen's corner.
+        (["--position", "700,40"], (700, 40), None),
+    ]
+    for options, expected, said in cases:
+        host = session.start_host("medium", *options)
+        wait_until(lambda: window_origin(session, host.window) == expected,
+                   f"{' '.join(options)} at {expected}, not {window_origin(session, host.window)}")
+        host.close()
+        lines = [line for line in host.output().splitlines() if "monitor" in line]
+        check(lines == ([f"tavrin-widget host: {said}"] if said else []), f"{' '.join(options)} said {lines}")
+
+
+def the_place_keeps_its_monitor_and_the_offset_within_it(session, source):
+    two_monitors(session)
+    session.write_snapshot(example_snapshot(source))
+    host = session.start_host("medium", "--output", "RIGHT", "--position", "20,30")
+    wait_until(lambda: window_origin(session, host.window) == (660, 30), "the widget on RIGHT")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    drag(session, host.window, point_outside_controls(session), (40, 20))
+    wait_until(lambda: (remembered(session) or {}).get("x") == 60,
+               f"the place after the drag remembered, not {remembered(session)}")
+    place = remembered(session)
+    check((place.get("monitor"), place["x"], place["y"]) == ("RIGHT", 60, 50), f"remembered {place}")
+    host.close()
+
+    # Its monitor moves (a monitor with an output is held to it): the widget
+    # follows its own.
+    for arguments in (["--delmonitor", "RIGHT"], ["--setmonitor", "RIGHT", "640/169x512/135+640+512", "none"]):
+        check(session.tool("xrandr", *arguments).returncode == 0, f"xrandr {arguments}")
+    again = session.start_host("medium")
+    wait_until(lambda: window_origin(session, again.window) == (700, 562),
+               f"the widget back on RIGHT, not at {window_origin(session, again.window)}")
+    again.close()
+
+    # Its monitor gone, it shows at the same offset on the primary one.
+    check(session.tool("xrandr", "--delmonitor", "RIGHT").returncode == 0, "xrandr --delmonitor")
+    alone = session.start_host("medium")
+    wait_until(lambda: window_origin(session, alone.window) == (60, 50),
+               f"the widget on LEFT, not at {window_origin(session, alone.window)}")
+    alone.close()
+    said = [line for line in alone.output().splitlines() if "monitor" in line]
+    check(said == ['tavrin-widget host: no monitor named "RIGHT"; the widget is on the primary one, "LEFT"'],
+          f"it said {said}")
+    check(remembered(session)["monitor"] == "RIGHT", "starting elsewhere forgot the widget's own monitor")
+
+
+def a_drag_never_leaves_it_off_every_monitor(session, source):
+    """RIGHT is half as tall as the screen: below it lies no monitor."""
+    two_monitors(session)
+    for arguments in (["--delmonitor", "RIGHT"], ["--setmonitor", "RIGHT", "640/169x512/135+640+0", "none"]):
+        check(session.tool("xrandr", *arguments).returncode == 0, f"xrandr {arguments}")
+    session.write_snapshot(example_snapshot(source))
+    width = int(session.inspected("medium")["size"][0])
+    host = session.start_host("medium", "--output", "RIGHT", "--position", "20,30")
+    wait_until(lambda: window_origin(session, host.window) == (660, 30), "the widget on RIGHT")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    # Down into the empty corner: 20 right of LEFT, 118 below RIGHT, so pulled
+    # wholly onto LEFT.
+    drag(session, host.window, point_outside_controls(session), (0, 600))
+    wait_until(lambda: window_origin(session, host.window) == (640 - width, 630),
+               f"the widget pulled onto LEFT, not at {window_origin(session, host.window)}")
+    wait_until(lambda: (remembered(session) or {}).get("monitor") == "LEFT",
+               f"the place on LEFT remembered, not {remembered(session)}")
+    place = remembered(session)
+    check((place["x"], place["y"]) == (640 - width, 630), f"remembered {place}")
+
+
+def widgets_started_together_open_apart(session, source):
+    two_monitors(session)
+    session.write_snapshot(example_snapshot(source))
+    families = ("small", "medium", "large")
+    # All in the same moment, none with a place of its own.
+    processes = []
+    for family in families:
+        log = open(os.path.join(session.work, f"together-{family}.out"), "w+")
+        process = subprocess.Popen([session.widget, "host", "--family", family, "--container", session.container,
+                                    "--appearance", "light"], env=session.environment, stdout=log,
+                                   stderr=subprocess.STDOUT, text=True)
+        process.log = log
+        session.processes.append(process)
+        processes.append(process)
+    frames = []
+    for family, process in zip(families, processes):
+        window = wait_until(lambda: session._window_titled(f"Tavrin Widget ({family})", process),
+                            f"the {family} window")
+        width, height = Host(session, process, window, family, 1).geometry()
+        frames.append((*window_origin(session, window), width, height))
+    for index, (x, y, width, height) in enumerate(frames):
+        check(0 <= x and x + width <= 640 and 0 <= y and y + height <= 1024,
+              f"{families[index]} at {frames[index]} is not wholly on the primary monitor")
+        for other in frames[index + 1:]:
+            apart = x + width <= other[0] or other[0] + other[2] <= x or y + height <= other[1] or \
+                other[1] + other[3] <= y
+            check(apart, f"{frames[index]} and {other} overlap")
+    # Each claimed its spot in the places file.
+    claimed = {place["started"]: (place.get("monitor"), place.get("x"), place.get("y")) for place in places(session)}
+    check({family: claimed.get(family) for family in families} ==
+          {family: ("LEFT", x, y) for family, (x, y, _, _) in zip(families, frames)},
+          f"claimed {claimed}, shown at {frames}")
+
+
+def its_monitor_back_gets_it_back_unless_it_was_moved(session, source):
+    two_monitors(session)
+    right = ["--setmonitor", "RIGHT", "640/169x1024/271+640+0", "none"]
+
+    def xrandr(*arguments):
+        check(session.tool("xrandr", *arguments).returncode == 0, f"xrandr {arguments}")
+
+    def at(host, expected, what):
+        wait_until(lambda: window_origin(session, host.window) == expected,
+                   f"{what} at {expected}, not {window_origin(session, host.window)}")
+
+    session.write_snapshot(example_snapshot(source))
+    xrandr("--delmonitor", "RIGHT")
+    host = session.start_host("medium", "--output", "RIGHT", "--position", "20,30")
+    at(host, (20, 30), "the widget waiting on LEFT")
+    xrandr(*right)
+    at(host, (660, 30), "the widget back on RIGHT")
+    # Gone while it runs: it waits on the primary one, and comes back again.
+    xrandr("--delmonitor", "RIGHT")
+    at(host, (20, 30), "the widget waiting on LEFT again")
+    xrandr(*right)
+    at(host, (660, 30), "the widget back on RIGHT again")
+
+    # Moved by the user while it waits, it stays where it was put.
+    xrandr("--delmonitor", "RIGHT")
+    at(host, (20, 30), "the widget waiting on LEFT")
+    host.wait_to_show(session.rendered("medium"), "the snapshot")
+    drag(session, host.window, point_outside_controls(session), (30, 40))
+    at(host, (50, 70), "the widget moved on LEFT")
+    xrandr(*right)
+    time.sleep(SETTLE)
+    at(host, (50, 70), "the moved widget still on LEFT")
+    check((remembered(session) or {}).get("monitor") == "LEFT", f"remembered {remembered(session)}")
+
+
 STAND_IN_WINDOW = r"""
 import sys
 import gi
@@ -1396,6 +1554,11 @@ SCENARIOS = {function.__name__: function for function in (
     menu_texts_follow_the_language,
     screen_readers_hear_every_state_in_reading_order,
     the_idle_host_sleeps_and_sees_its_container_come_back,
+    output_names_the_monitor_and_position_counts_from_it,
+    the_place_keeps_its_monitor_and_the_offset_within_it,
+    a_drag_never_leaves_it_off_every_monitor,
+    widgets_started_together_open_apart,
+    its_monitor_back_gets_it_back_unless_it_was_moved,
 )}
 
 

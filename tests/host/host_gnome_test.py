@@ -14,7 +14,7 @@ that only looks like the widget's, left as it is. Pointer events of a
 virtual device do not reach clients in the headless shell here (not even a
 plain GTK button's), so clicks and drags themselves are not driven.
 
-Run: host_gnome_test.py BUNDLE_DIR SOURCE_DIR EXTENSION_DIR. A missing tool
+Run: host_gnome_test.py BUNDLE_DIR SOURCE_DIR EXTENSION_DIR SCENARIO. A missing tool
 is a failure."""
 
 import json
@@ -167,33 +167,7 @@ def test(shell, source, extension):
     e2e.check((again["x"], again["y"]) == moved, f"after a restart it came back at {again['x']},{again['y']}")
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR EXTENSION_DIR")
-        return 2
-    missing = [tool for tool in ("gnome-shell", "gsettings", "gdbus", "runuser", "useradd")
-               if shutil.which(tool) is None]
-    if missing:
-        print(f"FAILED: missing {', '.join(missing)} (scripts/setup.sh installs them)")
-        return 1
-    if os.geteuid() != 0:
-        print("FAILED: run as root: the test makes an unprivileged user for the shell")
-        return 1
-    shell = None
-    try:
-        shell = GnomeShell(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[3]))
-        test(shell, os.path.abspath(sys.argv[2]), sys.argv[3])
-    except e2e.Failure as failure:
-        print(f"FAILED: {failure}")
-        for process in shell.processes if shell else []:
-            print(f"--- {os.path.basename(process.log.name)} ---\n{wayland.log_of(process)[-3000:]}")
-        return 1
-    finally:
-        if shell:
-            shell.close()
-    print("passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(wayland.run(lambda bundle, extension: GnomeShell(bundle, extension),
+                         {"the_extension_keeps_the_widget_on_the_desktop": test}, ("gnome-shell", "gsettings", "gdbus"),
+                         "EXTENSION_DIR"))

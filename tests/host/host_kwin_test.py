@@ -9,7 +9,7 @@ The installed kwin_wayland carries file capabilities that these machines
 refuse, so the test runs a plain copy of it. KWin's checks on who may use
 fake input and screenshots are switched off by its own environment variables.
 
-Run: host_kwin_test.py BUNDLE_DIR SOURCE_DIR FAKE_INPUT. A missing tool is a
+Run: host_kwin_test.py BUNDLE_DIR SOURCE_DIR FAKE_INPUT SCENARIO. A missing tool is a
 failure."""
 
 import json
@@ -162,32 +162,6 @@ def test(compositor, source, fake_input_program):
     e2e.wait_until(lambda: shows(after, moved), "the widget at its new margins in KWin's screenshot")
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR FAKE_INPUT")
-        return 2
-    missing = [tool for tool in ("kwin_wayland", "runuser", "useradd") if shutil.which(tool) is None]
-    if missing:
-        print(f"FAILED: missing {', '.join(missing)} (scripts/setup.sh installs them)")
-        return 1
-    if os.geteuid() != 0:
-        print("FAILED: run as root: the test makes an unprivileged user for KWin")
-        return 1
-    compositor = None
-    try:
-        compositor = KWin(os.path.abspath(sys.argv[1]))
-        test(compositor, os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
-    except e2e.Failure as failure:
-        print(f"FAILED: {failure}")
-        for process in compositor.processes if compositor else []:
-            print(f"--- {os.path.basename(process.log.name)} ---\n{wayland.log_of(process)[-3000:]}")
-        return 1
-    finally:
-        if compositor:
-            compositor.close()
-    print("passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(wayland.run(lambda bundle, fake_input: KWin(bundle), {"layer_surface_shows_clicks_and_moves": test},
+                         ("kwin_wayland",), "FAKE_INPUT"))

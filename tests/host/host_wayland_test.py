@@ -10,8 +10,8 @@ The headless backend has no input devices, so the test's small client
 (wayland/virtual_pointer.c) gives the seat a virtual pointer for sway's
 cursor commands to drive.
 
-Run: host_wayland_test.py BUNDLE_DIR SOURCE_DIR VIRTUAL_POINTER. A missing tool
-is a failure."""
+Run: host_wayland_test.py BUNDLE_DIR SOURCE_DIR VIRTUAL_POINTER SCENARIO. A
+missing tool is a failure."""
 
 import glob
 import json
@@ -156,7 +156,199 @@ def pointer_command(pointer, command):
     e2e.check(answer == "ok", f"the virtual pointer answered {answer!r} to {command}")
 
 
-def test(compositor, source, pointer_program):
+def write_snapshot(compositor, source):
+    path = os.path.join(compositor.container, "widget-snapshot.json")
+    with open(path, "w") as file:
+        json.dump(e2e.example_snapshot(source), file)
+    os.chown(path, compositor.account.pw_uid, compositor.account.pw_gid)
+
+
+def rendered_widget(compositor, family="medium"):
+    widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
+    out = os.path.join(compositor.runtime, "expected.png")
+    result = compositor.run(widget, "render", "--family", family, "--appearance", "light", "--container",
+                            compositor.container, "--out", out)
+    e2e.check(result.returncode == 0, f"render failed: {result.stderr}")
+    return e2e.read_png(out)
+
+
+def shown_at(compositor, expected, at):
+    shot = compositor.screenshot(at[0], at[1], expected.width, expected.height)
+    return e2e.close_enough(e2e.difference(shot, expected), expected)
+
+
+def start_host(compositor, log_name, *options):
+    widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
+    host = compositor.spawn([widget, "host", "--family", "medium", "--appearance", "light", "--no-watch",
+                             "--container", compositor.container, *options], log_name, GDK_BACKEND="wayland")
+    return host
+
+
+def stop_host(compositor, host):
+    host.terminate()
+    host.wait(timeout=e2e.WAIT_LIMIT)
+    compositor.processes.remove(host)
+    return log_of(host)
+
+
+SECOND_OUTPUT = "HEADLESS-2"
+# Beside the first, at another size, so that a place on it cannot be one on the first.
+SECOND_SCREEN = (1024, 768)
+
+
+def add_second_output(compositor):
+    compositor.swaymsg("create_output")
+    compositor.swaymsg(f"output {SECOND_OUTPUT} resolution {SECOND_SCREEN[0]}x{SECOND_SCREEN[1]} "
+                       f"position {SCREEN[0]} 0 scale 1")
+    # The cursor is drawn into the output it is on, and so into screenshots.
+    compositor.swaymsg(f"seat seat0 cursor set {SCREEN[0] - 2} {SCREEN[1] - 2}")
+
+
+def output_names_the_output_and_position_counts_from_it(compositor, source, pointer_program):
+    add_second_output(compositor)
+    write_snapshot(compositor, source)
+    expected = rendered_widget(compositor)
+    cases = [
+        (["--output", SECOND_OUTPUT, "--position", "30,40"], (SCREEN[0] + 30, 40), None),
+        # Pulled back wholly onto its own output.
+        (["--output", SECOND_OUTPUT, "--position", "900,10"],
+         (SCREEN[0] + SECOND_SCREEN[0] - expected.width, 10), None),
+        (["--output", "GONE", "--position", "30,40"], (30, 40),
+         'no monitor named "GONE"; the widget is on the primary one, "HEADLESS-1"'),
+    ]
+    for index, (options, at, said) in enumerate(cases):
+        host = start_host(compositor, f"host-{index}.log", *options)
+        e2e.wait_until(lambda: host.poll() is None and shown_at(compositor, expected, at),
+                       f"{' '.join(options)} showing at {at}")
+        lines = [line for line in stop_host(compositor, host).splitlines() if "monitor" in line]
+        e2e.check(lines == ([f"tavrin-widget host: {said}"] if said else []), f"{' '.join(options)} said {lines}")
+
+
+def places_file(compositor):
+    return os.path.join(compositor.environment["XDG_STATE_HOME"], "tavrin-widget", "places.json")
+
+
+def remembered_place(compositor):
+    try:
+        with open(places_file(compositor)) as file:
+            return json.load(file)["places"][0]
+    except (OSError, ValueError, IndexError, KeyError):
+        return None
+
+
+def drag_by(compositor, pointer, at, steps, step):
+    """From `at` (layout coordinates) by `steps` moves of `step`, through the
+    virtual pointer: sway holds back its cursor commands' motion while a
+    button is down."""
+    compositor.swaymsg(f"seat seat0 cursor set {at[0]} {at[1]}")
+    pointer_command(pointer, "press")
+    for _ in range(steps):
+        pointer_command(pointer, f"move {step[0]} {step[1]}")
+    pointer_command(pointer, "release")
+    compositor.swaymsg(f"seat seat0 cursor set {SCREEN[0] - 2} {SCREEN[1] - 2}")
+
+
+def the_place_keeps_its_output_and_the_offset_within_it(compositor, source, pointer_program):
+    pointer = give_the_seat_a_pointer(compositor, pointer_program)
+    add_second_output(compositor)
+    write_snapshot(compositor, source)
+    expected = rendered_widget(compositor)
+    host = start_host(compositor, "host-0.log", "--output", SECOND_OUTPUT, "--position", "30,40")
+    at = (SCREEN[0] + 30, 40)
+    e2e.wait_until(lambda: shown_at(compositor, expected, at), f"the widget at {at}")
+    drag_by(compositor, pointer, (at[0] + 200, at[1] + 12), 8, (10, 5))
+    e2e.wait_until(lambda: (remembered_place(compositor) or {}).get("x") == 110,
+                   f"the place after the drag remembered, not {remembered_place(compositor)}")
+    place = remembered_place(compositor)
+    e2e.check((place.get("monitor"), place["x"], place["y"]) == (SECOND_OUTPUT, 110, 80), f"remembered {place}")
+    stop_host(compositor, host)
+
+    # Started again without options, it comes back on its own output.
+    again = start_host(compositor, "host-1.log")
+    at = (SCREEN[0] + 110, 80)
+    e2e.wait_until(lambda: again.poll() is None and shown_at(compositor, expected, at), f"the widget back at {at}")
+    stop_host(compositor, again)
+
+    # Its output missing, it shows at the same offset on the first one. (sway
+    # 1.7's headless outputs fail to commit `output … disable`, so the place
+    # names the output sway will create next.)
+    missing = "HEADLESS-3"
+    with open(places_file(compositor)) as file:
+        places = json.load(file)
+    places["places"][0]["monitor"] = missing
+    with open(places_file(compositor), "w") as file:
+        json.dump(places, file)
+    alone = start_host(compositor, "host-2.log")
+    e2e.wait_until(lambda: alone.poll() is None and shown_at(compositor, expected, (110, 80)),
+                   "the widget on the first output")
+    # Its output comes while it runs: it goes there.
+    compositor.swaymsg("create_output")
+    compositor.swaymsg(f"output {missing} mode {SECOND_SCREEN[0]}x{SECOND_SCREEN[1]} "
+                       f"position {SCREEN[0] + SECOND_SCREEN[0]} 0")
+    at = (SCREEN[0] + SECOND_SCREEN[0] + 110, 80)
+    e2e.wait_until(lambda: alone.poll() is None and shown_at(compositor, expected, at),
+                   f"the widget on {missing} at {at}")
+    said = [line for line in stop_host(compositor, alone).splitlines() if "monitor" in line]
+    e2e.check(said == [f'tavrin-widget host: no monitor named "{missing}"; the widget is on the primary '
+                       'one, "HEADLESS-1"'], f"it said {said}")
+
+
+def a_drag_across_outputs_moves_it_to_the_other(compositor, source, pointer_program):
+    pointer = give_the_seat_a_pointer(compositor, pointer_program)
+    add_second_output(compositor)
+    write_snapshot(compositor, source)
+    expected = rendered_widget(compositor)
+    start = (SCREEN[0] - expected.width - 20, 40)
+    host = start_host(compositor, "host.log", "--output", "HEADLESS-1", "--position", f"{start[0]},{start[1]}")
+    e2e.wait_until(lambda: shown_at(compositor, expected, start), f"the widget at {start}")
+    # 300 to the right: 64 columns left on the first output, 300 on the second.
+    drag_by(compositor, pointer, (start[0] + 200, start[1] + 12), 10, (30, 0))
+    e2e.wait_until(lambda: (remembered_place(compositor) or {}).get("monitor") == SECOND_OUTPUT,
+                   f"the place on {SECOND_OUTPUT} remembered, not {remembered_place(compositor)}")
+    place = remembered_place(compositor)
+    e2e.check((place["x"], place["y"]) == (0, 40), f"remembered {place}")
+    e2e.wait_until(lambda: host.poll() is None and shown_at(compositor, expected, (SCREEN[0], 40)),
+                   f"the widget at the corner of {SECOND_OUTPUT}")
+    # Off the far edge of the second output: pulled back onto it.
+    drag_by(compositor, pointer, (SCREEN[0] + 200, 52), 10, (100, 0))
+    end = (SCREEN[0] + SECOND_SCREEN[0] - expected.width, 40)
+    e2e.wait_until(lambda: host.poll() is None and shown_at(compositor, expected, end),
+                   f"the widget pulled back to {end}")
+
+
+def on_an_output_of_another_scale_it_is_drawn_sharp(compositor, source, pointer_program):
+    pointer = give_the_seat_a_pointer(compositor, pointer_program)
+    compositor.swaymsg("create_output")
+    # Scale 2: the same logical size as the second output elsewhere.
+    compositor.swaymsg(f"output {SECOND_OUTPUT} resolution {SECOND_SCREEN[0] * 2}x{SECOND_SCREEN[1] * 2} "
+                       f"position {SCREEN[0]} 0 scale 2")
+    compositor.swaymsg(f"seat seat0 cursor set {SCREEN[0] - 2} {SCREEN[1] - 2}")
+    write_snapshot(compositor, source)
+    widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
+    out = os.path.join(compositor.runtime, "sharp.png")
+    result = compositor.run(widget, "render", "--family", "medium", "--appearance", "light", "--scale", "2",
+                            "--container", compositor.container, "--out", out)
+    e2e.check(result.returncode == 0, f"render failed: {result.stderr}")
+    sharp = e2e.read_png(out)
+    width = sharp.width // 2
+    start = (SCREEN[0] - width - 20, 40)
+    host = start_host(compositor, "host.log", "--output", "HEADLESS-1", "--position", f"{start[0]},{start[1]}")
+    e2e.wait_until(lambda: host.poll() is None and shown_at(compositor, rendered_widget(compositor), start),
+                   f"the widget at {start}")
+    # Dragged onto the output of scale 2, its picture there has twice the
+    # pixels: drawn again at that scale, not magnified.
+    drag_by(compositor, pointer, (start[0] + 200, start[1] + 12), 10, (30, 0))
+
+    def sharp_there():
+        # grim takes every output at the largest scale.
+        shot = compositor.screenshot(SCREEN[0], 40, width, sharp.height // 2)
+        return (shot.width, shot.height) == (sharp.width, sharp.height) and \
+            e2e.close_enough(e2e.difference(shot, sharp, 2 * e2e.CORNER), sharp)
+
+    e2e.wait_until(lambda: host.poll() is None and sharp_there(), f"the widget drawn sharp on {SECOND_OUTPUT}")
+
+
+def layer_surface_shows_clicks_and_moves(compositor, source, pointer_program):
     pointer = give_the_seat_a_pointer(compositor, pointer_program)
     widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
     snapshot = e2e.example_snapshot(source)
@@ -265,31 +457,46 @@ class Session:
         return json.loads(result.stdout)
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR VIRTUAL_POINTER")
+SCENARIOS = {scenario.__name__: scenario for scenario in (
+    layer_surface_shows_clicks_and_moves,
+    output_names_the_output_and_position_counts_from_it,
+    the_place_keeps_its_output_and_the_offset_within_it,
+    a_drag_across_outputs_moves_it_to_the_other,
+    on_an_output_of_another_scale_it_is_drawn_sharp,
+)}
+
+
+def run(make_compositor, scenarios, tools, extra):
+    """The compositor tests' command line: BUNDLE_DIR SOURCE_DIR EXTRA SCENARIO,
+    run as root (the test makes an unprivileged user for the compositor). A
+    missing tool is a failure."""
+    if len(sys.argv) != 5 or sys.argv[4] not in scenarios:
+        print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR {extra} SCENARIO\nscenarios: {', '.join(scenarios)}")
         return 2
-    missing = [tool for tool in ("sway", "swaymsg", "grim", "wtype", "runuser", "useradd") if shutil.which(tool) is None]
+    missing = [tool for tool in (*tools, "runuser", "useradd") if shutil.which(tool) is None]
     if missing:
         print(f"FAILED: missing {', '.join(missing)} (scripts/setup.sh installs them)")
         return 1
     if os.geteuid() != 0:
-        print("FAILED: run as root: the test makes an unprivileged user for sway")
+        print("FAILED: run as root: the test makes an unprivileged user for the compositor")
         return 1
-    compositor = Compositor(os.path.abspath(sys.argv[1]))
+    bundle, source, extra_path = (os.path.abspath(argument) for argument in sys.argv[1:4])
+    compositor = None
     try:
-        test(compositor, os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
+        compositor = make_compositor(bundle, extra_path)
+        scenarios[sys.argv[4]](compositor, source, extra_path)
     except e2e.Failure as failure:
         print(f"FAILED: {failure}")
-        for process in compositor.processes:
-            print(f"--- {process.args[-1] if False else os.path.basename(process.log.name)} ---\n"
-                  f"{log_of(process)[-3000:]}")
+        for process in compositor.processes if compositor else []:
+            print(f"--- {os.path.basename(process.log.name)} ---\n{log_of(process)[-3000:]}")
         return 1
     finally:
-        compositor.close()
+        if compositor:
+            compositor.close()
     print("passed")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(lambda bundle, pointer: Compositor(bundle), SCENARIOS, ("sway", "swaymsg", "grim", "wtype"),
+                 "VIRTUAL_POINTER"))

@@ -26,11 +26,12 @@ struct Autostart {
 
     StartAtLogin forWidget(std::optional<std::string> container = "/srv/habits") const
     {
-        return StartAtLogin(directories,
-                            AutostartEntry{"/opt/tavrin/bin/tavrin-widget",
-                                           "app.tavrin.Tavrin.Widget",
-                                           "Tavrin Widget (medium)",
-                                           {WidgetFamily::systemMedium, std::move(container), {}}});
+        return StartAtLogin(
+            directories,
+            AutostartEntry{"/opt/tavrin/bin/tavrin-widget",
+                           "app.tavrin.Tavrin.Widget",
+                           "Tavrin Widget (medium)",
+                           {WidgetFamily::systemMedium, std::move(container), {}, {}}});
     }
     std::filesystem::path systemFile(const StartAtLogin& login) const
     {

@@ -40,6 +40,83 @@ TEST(MonitorPlacement, a_place_off_every_monitor_is_pulled_fully_onto_the_neares
     EXPECT_EQ(placeOnMonitors({-50, -50}, 364, 170, {}), (ScreenPoint{-50, -50}));
 }
 
+TEST(MonitorPlacement, a_named_monitor_else_the_primary_else_the_first)
+{
+    const Monitor withPrimary[] = {{"eDP-1", {0, 0, 1920, 1080}, false},
+                                   {"DP-2", {1920, 0, 1280, 1024}, true}};
+    const Monitor withoutPrimary[] = {{"HEADLESS-1", {0, 0, 1280, 800}, false},
+                                      {"HEADLESS-2", {1280, 0, 1280, 800}, false}};
+    const struct {
+        std::span<const Monitor> monitors;
+        const char* asked;
+        const char* chosen;
+        bool found;
+    } cases[] = {
+        {withPrimary, "eDP-1", "eDP-1", true},
+        {withPrimary, "HDMI-1", "DP-2", false},
+        // Names are the desktop's, compared exactly.
+        {withPrimary, "edp-1", "DP-2", false},
+        {withoutPrimary, "HEADLESS-2", "HEADLESS-2", true},
+        {withoutPrimary, "HEADLESS-3", "HEADLESS-1", false},
+    };
+    for (const auto& c : cases) {
+        const auto choice = chooseMonitor(c.monitors, c.asked);
+        ASSERT_NE(choice.monitor, nullptr) << c.asked;
+        EXPECT_EQ(choice.monitor->name, c.chosen) << c.asked;
+        EXPECT_EQ(choice.found, c.found) << c.asked;
+    }
+    EXPECT_EQ(chooseMonitor({}, "eDP-1").monitor, nullptr);
+}
+
+TEST(MonitorPlacement, a_dragged_widget_belongs_to_the_monitor_holding_most_of_it)
+{
+    // Side by side with a gap below the shorter second one.
+    const Monitor monitors[] = {{"A", {0, 0, 1920, 1080}, false},
+                                {"B", {1920, 0, 1280, 720}, false}};
+    const struct {
+        ScreenPoint at;
+        const char* monitor;
+    } cases[] = {
+        {{100, 100}, "A"},   {{1700, 100}, "A"}, // 220 of its 364 columns on A, 144 on B
+        {{1800, 100}, "B"},                      // 120 on A, 244 on B
+        {{2000, 900}, "A"},                      // in the gap: 80 right of A, 180 below B
+        {{2000, 760}, "B"},                      // in the gap: 80 right of A, 40 below B
+        {{9000, -500}, "B"},                     // far off: the nearest
+    };
+    for (const auto& [at, monitor] : cases) {
+        const Monitor* resting = restingMonitor(at, 364, 170, monitors);
+        ASSERT_NE(resting, nullptr);
+        EXPECT_EQ(resting->name, monitor) << at.x << ',' << at.y;
+    }
+    EXPECT_EQ(restingMonitor({0, 0}, 364, 170, {}), nullptr);
+}
+
+TEST(MonitorPlacement, a_new_widget_takes_the_topmost_then_leftmost_clear_spot)
+{
+    const MonitorArea monitor{0, 0, 1000, 600};
+    const MonitorArea small{24, 24, 170, 170};
+    const MonitorArea wide{210, 24, 364, 170};
+    const MonitorArea tall{590, 24, 364, 382};
+    const struct {
+        std::vector<MonitorArea> taken;
+        ScreenPoint expected;
+    } cases[] = {
+        {{}, {24, 24}},
+        {{small}, {210, 24}},
+        {{small, wide}, {590, 24}},
+        // The first row is full: below the lowest edge that leaves room.
+        {{small, wide, tall}, {24, 210}},
+        // A gap left by a widget moved away is taken first.
+        {{wide}, {24, 24}},
+        // No room anywhere: the corner, as without others.
+        {{{0, 0, 1000, 600}}, {24, 24}},
+    };
+    for (const auto& c : cases) {
+        const auto spot = freeSpot(monitor, 170, 170, c.taken);
+        EXPECT_EQ(spot, c.expected) << c.taken.size() << " taken: " << spot.x << ',' << spot.y;
+    }
+}
+
 class RememberedPlacesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -163,9 +240,37 @@ TEST_F(RememberedPlacesTest, the_first_format_is_read_and_written_back_versioned
     EXPECT_EQ(places.load().point, (ScreenPoint{7, 8}));
     RememberedPlaces(file, "/d", WidgetFamily::systemSmall).rememberPoint({1, 1});
     const auto text = contentsOf(file);
-    EXPECT_NE(text.find("\"version\": 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"version\": 3"), std::string::npos) << text;
     EXPECT_EQ(places.load().point, (ScreenPoint{7, 8}));
     EXPECT_EQ(places.load().family, WidgetFamily::systemLarge);
+    EXPECT_FALSE(places.load().monitor);
+}
+
+TEST_F(RememberedPlacesTest, a_place_keeps_its_monitor_and_the_offset_within_it)
+{
+    // The second format, before monitors had names: counted from the screen.
+    write(R"({"version": 2, "places": [{"container": "/c", "started": "small", "x": 1500,
+              "y": 20, "lastUsed": "2999-01-01T00:00:00Z"}]})");
+    const RememberedPlaces places(file, "/c", WidgetFamily::systemSmall);
+    EXPECT_EQ(places.load().point, (ScreenPoint{1500, 20}));
+    EXPECT_FALSE(places.load().monitor);
+
+    places.rememberPoint({30, 40}, "DP-2 \"left\"");
+    EXPECT_EQ(places.load().point, (ScreenPoint{30, 40}));
+    EXPECT_EQ(places.load().monitor, "DP-2 \"left\"");
+    // A size chosen later leaves the place as it was.
+    places.rememberFamily(WidgetFamily::systemMedium);
+    EXPECT_EQ(places.load().monitor, "DP-2 \"left\"");
+    // Where monitors have no names, the place counts from the screen again.
+    places.rememberPoint({50, 60});
+    EXPECT_EQ(places.load().point, (ScreenPoint{50, 60}));
+    EXPECT_FALSE(places.load().monitor);
+
+    // A monitor without a place to count from means nothing.
+    write(R"({"version": 3, "places": [{"container": "/c", "started": "small",
+              "monitor": "DP-2", "lastUsed": "2999-01-01T00:00:00Z"}]})");
+    EXPECT_FALSE(places.load().point);
+    EXPECT_FALSE(places.load().monitor);
 }
 
 TEST_F(RememberedPlacesTest, places_unused_for_ninety_days_go_but_never_the_widgets_own)
@@ -192,7 +297,7 @@ TEST_F(RememberedPlacesTest, a_file_it_cannot_use_safely_is_never_written)
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("nested"), std::string::npos);
 
     // A later version's file is left for the widget that wrote it.
-    const std::string later = R"({"version": 3, "places": []})";
+    const std::string later = R"({"version": 4, "places": []})";
     write(later);
     ::testing::internal::CaptureStderr();
     places.rememberPoint({5, 5});
@@ -239,4 +344,49 @@ TEST_F(RememberedPlacesTest, without_a_private_directory_places_live_in_memory)
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(planted.load().point, (ScreenPoint{7, 7}));
     EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
+}
+
+TEST_F(RememberedPlacesTest, widgets_started_together_each_claim_a_spot_the_others_see)
+{
+    // Each takes the spot right of the rightmost neighbour it sees.
+    const auto rightOfOthers = [](const std::vector<NeighbourPlace>& neighbours) {
+        int x = 0;
+        for (const auto& neighbour : neighbours)
+            x = std::max(x, neighbour.point.x + 1);
+        return RememberedPlace{ScreenPoint{x, 0}, std::nullopt, std::string("DP-1")};
+    };
+    const WidgetFamily families[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
+                                     WidgetFamily::systemLarge};
+    std::vector<std::thread> starts;
+    for (const auto family : families)
+        starts.emplace_back(
+            [&, family] { RememberedPlaces(file, "/c", family).claimPlace(rightOfOthers); });
+    // Another container's widget is no neighbour.
+    RememberedPlaces(file, "/other", WidgetFamily::systemSmall).rememberPoint({50, 0}, "DP-1");
+    for (auto& start : starts)
+        start.join();
+    std::vector<int> spots;
+    for (const auto family : families) {
+        const auto place = RememberedPlaces(file, "/c", family).load();
+        ASSERT_TRUE(place.point);
+        EXPECT_EQ(place.monitor, "DP-1");
+        spots.push_back(place.point->x);
+    }
+    std::sort(spots.begin(), spots.end());
+    EXPECT_EQ(spots, (std::vector<int>{0, 1, 2}));
+
+    // A neighbour's family is the size chosen in its menu.
+    RememberedPlaces(file, "/c", WidgetFamily::systemMedium)
+        .rememberFamily(WidgetFamily::systemLarge);
+    std::vector<NeighbourPlace> seen;
+    RememberedPlaces(file, "/c", WidgetFamily::systemSmall)
+        .claimPlace([&](const std::vector<NeighbourPlace>& neighbours) {
+            seen = neighbours;
+            return RememberedPlace{};
+        });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(std::count_if(
+                  seen.begin(), seen.end(),
+                  [](const NeighbourPlace& n) { return n.family == WidgetFamily::systemLarge; }),
+              2);
 }
