@@ -26,9 +26,12 @@ set(TAVRIN_LIBRARY_FOLDERS
   face/visuals
   face/layouts
   face/widget
-  # On top: the command line, the desktop host and the programs.
+  # On top: the command line, the desktop host, the main application (its
+  # store, over the core alone) and the
+  # programs.
   cli/framework
   cli/headless_commands
   cli/drawing_commands
   host
+  app/store
   apps)
