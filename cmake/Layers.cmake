@@ -27,11 +27,12 @@ set(TAVRIN_LIBRARY_FOLDERS
   face/layouts
   face/widget
   # On top: the command line, the desktop host, the main application (its
-  # store, over the core alone) and the
+  # store and its publishing, over the core alone) and the
   # programs.
   cli/framework
   cli/headless_commands
   cli/drawing_commands
   host
   app/store
+  app/publishing
   apps)
