@@ -27,7 +27,7 @@ set(TAVRIN_LIBRARY_FOLDERS
   face/layouts
   face/widget
   # On top: the command line, the desktop host, the main application (its
-  # store and its publishing, over the core alone) and the
+  # store, its publishing and its commands, over the core alone) and the
   # programs.
   cli/framework
   cli/headless_commands
@@ -35,4 +35,5 @@ set(TAVRIN_LIBRARY_FOLDERS
   host
   app/store
   app/publishing
+  app/commands
   apps)
