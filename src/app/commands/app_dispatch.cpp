@@ -1,6 +1,7 @@
 #include "app/commands/app_dispatch.hpp"
 
 #include "app/commands/command_context.hpp"
+#include "app/commands/day_start_command.hpp"
 #include "app/commands/habit_commands.hpp"
 #include "app/commands/progress_commands.hpp"
 
@@ -14,11 +15,12 @@ namespace {
 
 constexpr int commandNameColumn = 10;
 
-const std::array<const AppCommand*, 10>& commands()
+const std::array<const AppCommand*, 11>& commands()
 {
-    static const std::array<const AppCommand*, 10> all{
-        &addCommand(),  &listCommand(), &todayCommand(),   &doneCommand(),   &undoCommand(),
-        &skipCommand(), &slipCommand(), &archiveCommand(), &removeCommand(), &publishCommand(),
+    static const std::array<const AppCommand*, 11> all{
+        &addCommand(),    &listCommand(),    &todayCommand(),    &doneCommand(),
+        &undoCommand(),   &skipCommand(),    &slipCommand(),     &archiveCommand(),
+        &removeCommand(), &publishCommand(), &dayStartCommand(),
     };
     return all;
 }

@@ -49,6 +49,24 @@ Change markDone(const Habit& habit, DayProgress progress, std::optional<std::int
     return progress;
 }
 
+// A day mended before the habit was added makes it older, so that the day
+// counts in its history.
+Result<void, StoreFailure> storeProgress(HabitStore& store, Habit habit, std::int64_t day,
+                                         const DayProgress& progress)
+{
+    auto transaction = Transaction::begin(store.database());
+    if (!transaction)
+        return tl::unexpected(transaction.error());
+    if (day < habit.createdDay) {
+        habit.createdDay = day;
+        if (auto updated = store.update(habit); !updated)
+            return updated;
+    }
+    if (auto stored = store.setProgress(habit.id, day, progress); !stored)
+        return stored;
+    return transaction->commit();
+}
+
 int changeProgress(CommandContext& context,
                    const std::function<Change(const Habit&, const DayProgress&)>& change)
 {
@@ -67,7 +85,7 @@ int changeProgress(CommandContext& context,
         return report(context, exitFailure,
                       fmt::format("habit: \"{}\" {}", habit->name, after.error()))
             .exitStatus;
-    if (auto stored = store.setProgress(habit->id, *day, *after); !stored)
+    if (auto stored = storeProgress(store, *habit, *day, *after); !stored)
         return report(context, exitSystemFailure, stored.error().description).exitStatus;
     fmt::print("{}: {} ({}/{}) on day {}\n", habit->name, toString(after->state), after->value,
                habit->target, *day);

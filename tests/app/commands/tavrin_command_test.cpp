@@ -1,5 +1,5 @@
 // The `tavrin` program as a user runs it: in a data directory and a
-// container of its own, at a fixed time, with no session bus.
+// container of its own, at a fixed time in UTC, with no session bus.
 
 #include "core/model/widget_snapshot_coding.hpp"
 #include "support/files.hpp"
@@ -34,6 +34,7 @@ protected:
         }
         auto environment = ::tavrin::testing::noSessionBus;
         environment.push_back("XDG_DATA_HOME=" + (directory / "data").string());
+        environment.push_back("TZ=UTC");
         return ::tavrin::testing::runProcess("/bin/sh", shell, environment);
     }
 
@@ -67,6 +68,7 @@ TEST_F(TavrinCommandTest, exit_statuses_follow_the_projects_table)
         {{"done", "Read", "--day", "2024-02-30"}, 2, "--day: \"2024-02-30\" is neither"},
         {{"done", "Read", "--amount", "2"}, 1, "takes no --amount"},
         {{"slip", "Read"}, 1, "is not an avoid habit"},
+        {{"day-start", "24"}, 2, "HOUR: \"24\" is not a whole hour from 0 to 23"},
         {{"remove", "Read"}, 1, "nothing was removed"},
         {{"list", "--now", "yesterday"}, 2, "--now: \"yesterday\" is not an internet date-time"},
     };
@@ -91,8 +93,8 @@ TEST_F(TavrinCommandTest, every_command_and_the_overview_have_help)
 {
     auto overview = tavrin({"--help"});
     EXPECT_EQ(overview.exitStatus, 0);
-    for (const char* command :
-         {"add", "list", "today", "done", "undo", "skip", "slip", "archive", "remove", "publish"}) {
+    for (const char* command : {"add", "list", "today", "done", "undo", "skip", "slip", "archive",
+                                "remove", "publish", "day-start"}) {
         EXPECT_NE(overview.standardOutput.find(std::string("  ") + command), std::string::npos);
         auto help = tavrin({command, "--help"});
         EXPECT_EQ(help.exitStatus, 0) << command;
@@ -136,10 +138,29 @@ TEST_F(TavrinCommandTest, a_past_day_can_be_mended_and_counts_in_the_history)
     ASSERT_EQ(tavrin({"add", "Read", "--now", "2024-10-02T12:00:00Z"}).exitStatus, 0);
     EXPECT_EQ(tavrin({"done", "Read", "--day", "2024-10-03"}).exitStatus, 0);
     EXPECT_EQ(tavrin({"done", "Read", "--day", "20000"}).exitStatus, 0);
-    const auto snapshot = published();
+    auto snapshot = published();
     EXPECT_EQ(snapshot.habits[0].lastSeven.back(), "done");
     EXPECT_EQ(snapshot.habits[0].lastSeven[5], "missed");
     EXPECT_EQ(snapshot.habits[0].streak, 1);
+
+    // A day before the habit was added counts once it is mended.
+    EXPECT_EQ(tavrin({"done", "Read", "--day", "2024-09-30"}).exitStatus, 0);
+    snapshot = published();
+    EXPECT_EQ(snapshot.habits[0].lastSeven[3], "done");
+    EXPECT_EQ(snapshot.habits[0].lastSeven[0], "none");
+}
+
+TEST_F(TavrinCommandTest, a_later_day_start_keeps_the_small_hours_in_the_day_before)
+{
+    ASSERT_EQ(tavrin({"add", "Read", "--now", "2024-10-02T12:00:00Z"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"day-start", "3"}).exitStatus, 0);
+    EXPECT_EQ(tavrin({"day-start"}).standardOutput, "days begin at 03:00\n");
+    // 01:30 on Saturday is still Friday, day 20000; Friday ends at 03:00.
+    ASSERT_EQ(tavrin({"done", "Read", "--now", "2024-10-05T01:30:00Z"}).exitStatus, 0);
+    const auto snapshot = published();
+    EXPECT_EQ(snapshot.day, 20'000);
+    EXPECT_EQ(formatInternetDate(snapshot.validUntil), "2024-10-05T03:00:00Z");
+    EXPECT_EQ(snapshot.done, 1);
 }
 
 TEST_F(TavrinCommandTest, archive_hides_a_habit_and_remove_deletes_it_only_when_told)
