@@ -4,6 +4,7 @@
 #include "app/commands/day_start_command.hpp"
 #include "app/commands/habit_commands.hpp"
 #include "app/commands/progress_commands.hpp"
+#include "app/commands/serve_command.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,12 +16,12 @@ namespace {
 
 constexpr int commandNameColumn = 10;
 
-const std::array<const AppCommand*, 11>& commands()
+const std::array<const AppCommand*, 12>& commands()
 {
-    static const std::array<const AppCommand*, 11> all{
+    static const std::array<const AppCommand*, 12> all{
         &addCommand(),    &listCommand(),    &todayCommand(),    &doneCommand(),
         &undoCommand(),   &skipCommand(),    &slipCommand(),     &archiveCommand(),
-        &removeCommand(), &publishCommand(), &dayStartCommand(),
+        &removeCommand(), &publishCommand(), &dayStartCommand(), &serveCommand(),
     };
     return all;
 }

@@ -111,7 +111,8 @@ Result<PendingActionRemoval, SyncFailure> publishAndRemove(const FileManager& fi
 } // namespace
 
 Result<SyncReport, SyncFailure> synchronize(HabitStore& store, const FileManager& fileManager,
-                                            Date now, const WeekdayInitials& initials)
+                                            Date now, const WeekdayInitials& initials,
+                                            std::chrono::seconds validityGrace)
 {
     auto hour = store.dayStartHour();
     if (!hour)
@@ -119,6 +120,7 @@ Result<SyncReport, SyncFailure> synchronize(HabitStore& store, const FileManager
     const DayClock clock(*hour);
     SyncReport report;
     report.day = clock.dayOf(now);
+    report.nextDayStart = clock.startOf(report.day + 1);
 
     auto included = applyParkedPresses(store, fileManager, report.day, report);
     if (!included)
@@ -126,6 +128,7 @@ Result<SyncReport, SyncFailure> synchronize(HabitStore& store, const FileManager
     auto snapshot = buildSnapshot(store, clock, report.day, initials);
     if (!snapshot)
         return tl::unexpected(storeFailure(snapshot.error()));
+    snapshot->validUntil += validityGrace;
     auto removal = publishAndRemove(fileManager, encodeWidgetSnapshot(*snapshot, 2), *included);
     if (!removal)
         return tl::unexpected(removal.error());

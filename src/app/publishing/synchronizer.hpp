@@ -12,6 +12,7 @@ namespace tavrin::app {
 
 struct SyncReport {
     std::int64_t day = 0;              // the day published
+    Date nextDayStart;                 // when the next day must be published
     int appliedPresses = 0;            // applied to the history in this sync
     int droppedPresses = 0;            // naming no habit of the store
     int waitingPresses = 0;            // for a day not begun yet: left parked
@@ -34,7 +35,11 @@ struct SyncFailure {
 // the day `now` lies in and removes the presses it includes; then asks the
 // widgets to reload. A sync that stops anywhere loses no press and applies
 // none twice: a press recorded applied but still parked is only removed.
+// `validityGrace` keeps the snapshot valid that long past the next day's start,
+// for a service that publishes the new day at that start: a widget that reads
+// in between shows the old day a moment longer instead of its stale message.
 Result<SyncReport, SyncFailure> synchronize(HabitStore& store, const FileManager& fileManager,
-                                            Date now, const WeekdayInitials& initials);
+                                            Date now, const WeekdayInitials& initials,
+                                            std::chrono::seconds validityGrace = {});
 
 } // namespace tavrin::app
