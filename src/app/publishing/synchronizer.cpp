@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <iterator>
+#include <unordered_set>
 
 namespace tavrin::app {
 
@@ -137,15 +139,14 @@ Result<SyncReport, SyncFailure> synchronize(HabitStore& store, const FileManager
     for (const auto& failed : removal->failedFiles)
         report.warnings.push_back(fmt::format("cannot remove the applied press {}: {}",
                                               failed.fileName, failed.error.description));
-    // What is gone from the queue can never come back to be applied twice.
+    // Only what is gone from the queue is forgotten: a press whose file
+    // could not be removed, under whatever name, must never be applied again.
+    std::unordered_set<UUID, UUIDHash> stillParked;
+    for (const auto& press : PendingActionQueue(fileManager).pendingActions())
+        stillParked.insert(press.id);
     std::vector<UUID> gone;
-    for (const auto& id : *included) {
-        const bool failed = std::ranges::any_of(removal->failedFiles, [&](const auto& file) {
-            return file.fileName.starts_with(id.uuidString());
-        });
-        if (!failed)
-            gone.push_back(id);
-    }
+    std::ranges::copy_if(*included, std::back_inserter(gone),
+                         [&](const UUID& id) { return !stillParked.contains(id); });
     if (auto forgotten = store.forgetAppliedPresses(gone); !forgotten)
         report.warnings.push_back(forgotten.error().description);
     return report;

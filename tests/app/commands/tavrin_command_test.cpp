@@ -89,12 +89,23 @@ TEST_F(TavrinCommandTest, a_store_that_cannot_be_made_is_a_system_failure)
     EXPECT_NE(result.standardError.find("/data/tavrin"), std::string::npos) << result.standardError;
 }
 
+TEST_F(TavrinCommandTest, a_damaged_database_is_named_and_left_alone)
+{
+    const auto file = directory.write("data/tavrin/habits.sqlite3", std::string(4096, 'x'));
+    auto result = tavrin({"list"});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_NE(result.standardError.find(file.string() + ": file is not a database"),
+              std::string::npos)
+        << result.standardError;
+    EXPECT_EQ(::tavrin::testing::contentsOf(file), std::string(4096, 'x'));
+}
+
 TEST_F(TavrinCommandTest, every_command_and_the_overview_have_help)
 {
     auto overview = tavrin({"--help"});
     EXPECT_EQ(overview.exitStatus, 0);
     for (const char* command : {"add", "list", "today", "done", "undo", "skip", "slip", "archive",
-                                "remove", "publish", "day-start"}) {
+                                "remove", "publish", "day-start", "serve"}) {
         EXPECT_NE(overview.standardOutput.find(std::string("  ") + command), std::string::npos);
         auto help = tavrin({command, "--help"});
         EXPECT_EQ(help.exitStatus, 0) << command;
