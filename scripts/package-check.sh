@@ -101,6 +101,12 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin-widget render --fam); COMP_
                      echo "${COMPREPLY[*]}"; COMP_WORDS=(tavrin-widget render --family ""); COMP_CWORD=3
                      _tavrin_widget; echo "${COMPREPLY[*]}"' - "$completion")
 [[ $completed == $'--family\nsmall medium large' ]] || fail "$completion completed: $completed"
+# The main application's manual page and completion, made the same way.
+zcat /usr/share/man/man1/tavrin.1.gz | grep -q '^\.SS serve' || fail "tavrin's manual page does not describe serve"
+# shellcheck disable=SC2016
+completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin add --ki); COMP_CWORD=2; _tavrin; echo "${COMPREPLY[*]}"' \
+  - /usr/share/bash-completion/completions/tavrin)
+[[ $completed == --kind ]] || fail "tavrin's completion completed: $completed"
 # The contract for a main application, as in the sources, and the manual page naming it.
 for source in docs/integration.md docs/widget-snapshot.schema.json examples/habit_app.py; do
   document=/usr/share/doc/$name/${source#docs/}

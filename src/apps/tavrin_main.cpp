@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     tavrin::WidgetCenter::shared().setReloadSink(tavrin::sendReloadSignal);
     try {
         std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
-        return tavrin::app::runTavrin(arguments);
+        return tavrin::app::runTavrin(arguments, TAVRIN_VERSION);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavrin: %s\n", error.what());
         return tavrin::exitSystemFailure;

@@ -29,7 +29,7 @@ const std::array<const AppCommand*, 12>& commands()
 void printOverview()
 {
     fmt::print("Usage: tavrin COMMAND [OPTIONS] [ARGUMENTS]\n"
-               "       tavrin --help\n\n"
+               "       tavrin --help | --version\n\n"
                "Your habits, kept in a database of your own and shown by the Tavrin widget.\n\n"
                "Commands:\n");
     for (const auto* command : commands())
@@ -50,7 +50,7 @@ bool asksForHelp(std::span<const std::string> arguments)
 
 } // namespace
 
-int runTavrin(std::span<const std::string> arguments)
+int runTavrin(std::span<const std::string> arguments, std::string_view version)
 {
     if (arguments.empty()) {
         printOverview();
@@ -59,6 +59,10 @@ int runTavrin(std::span<const std::string> arguments)
     const std::string& name = arguments.front();
     if (name == "--help" || name == "-h" || name == "help") {
         printOverview();
+        return exitSuccess;
+    }
+    if (name == "--version") {
+        fmt::print("tavrin {}\n", version);
         return exitSuccess;
     }
     const auto found = std::ranges::find_if(

@@ -104,6 +104,7 @@ TEST_F(TavrinCommandTest, every_command_and_the_overview_have_help)
 {
     auto overview = tavrin({"--help"});
     EXPECT_EQ(overview.exitStatus, 0);
+    EXPECT_EQ(tavrin({"--version"}).standardOutput, "tavrin " TAVRIN_VERSION "\n");
     for (const char* command : {"add", "list", "today", "done", "undo", "skip", "slip", "archive",
                                 "remove", "publish", "day-start", "serve"}) {
         EXPECT_NE(overview.standardOutput.find(std::string("  ") + command), std::string::npos);
