@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::int64_t lastSevenLength = 7;
 constexpr std::int64_t weekLength = 7;
-// How many days a streak reads from the store at a time.
-constexpr std::int64_t streakBatch = 64;
 
 template <class Value> using StoreResult = Result<Value, StoreFailure>;
 
@@ -29,31 +27,66 @@ StoreResult<std::vector<DayProgress>> progressOfDays(const HabitStore& store, co
     return days;
 }
 
+// Counts a streak back over finished days, one day at a time.
+class StreakCounter {
+public:
+    explicit StreakCounter(const Habit& habit)
+        : m_habit(habit)
+    {
+    }
+
+    // Whether the streak goes on past `day`.
+    bool count(std::int64_t day, const DayProgress& progress)
+    {
+        switch (streakStep(historyWord(m_habit, day, progress))) {
+        case StreakStep::extends:
+            ++m_streak;
+            return true;
+        case StreakStep::passes:
+            return true;
+        case StreakStep::ends:
+            return false;
+        }
+        return false;
+    }
+
+    // Days from `latest` down to `earliest` without a row: open ones.
+    bool countOpenDays(std::int64_t latest, std::int64_t earliest)
+    {
+        for (std::int64_t each = latest; each >= earliest; --each)
+            if (!count(each, DayProgress{}))
+                return false;
+        return true;
+    }
+
+    std::int64_t streak() const { return m_streak; }
+
+private:
+    const Habit& m_habit;
+    std::int64_t m_streak = 0;
+};
+
 // Finished days only, so that a press today changes nothing the widget
-// cannot foresee.
+// cannot foresee. Reads rows only as far back as the streak goes.
 StoreResult<std::int64_t> streakBefore(const HabitStore& store, const Habit& habit,
                                        std::int64_t day)
 {
-    std::int64_t streak = 0;
-    for (std::int64_t last = day - 1; last >= habit.createdDay; last -= streakBatch) {
-        const std::int64_t first = std::max(habit.createdDay, last - streakBatch + 1);
-        auto days = progressOfDays(store, habit, first, last);
-        if (!days)
-            return tl::unexpected(days.error());
-        for (std::int64_t each = last; each >= first; --each) {
-            const auto& progress = (*days)[static_cast<std::size_t>(each - first)];
-            switch (streakStep(historyWord(habit, each, progress))) {
-            case StreakStep::extends:
-                ++streak;
-                break;
-            case StreakStep::passes:
-                break;
-            case StreakStep::ends:
-                return streak;
-            }
-        }
-    }
-    return streak;
+    StreakCounter counter(habit);
+    std::int64_t nextDay = day - 1;
+    bool goesOn = true;
+    auto walked = store.walkHistoryBackwards(habit.id, day, [&](const DayRecord& record) {
+        if (record.day < habit.createdDay)
+            return false;
+        goesOn = counter.countOpenDays(nextDay, record.day + 1) &&
+                 counter.count(record.day, record.progress);
+        nextDay = record.day - 1;
+        return goesOn;
+    });
+    if (!walked)
+        return tl::unexpected(walked.error());
+    if (goesOn)
+        counter.countOpenDays(nextDay, habit.createdDay);
+    return counter.streak();
 }
 
 // The first character of a possibly multibyte UTF-8 text.

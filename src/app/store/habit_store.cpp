@@ -180,6 +180,30 @@ StoreResult<void> HabitStore::setProgress(const UUID& id, std::int64_t day,
     return statement->run();
 }
 
+namespace {
+
+// Steps through rows of (day, value, state) until `visit` answers false.
+StoreResult<void> visitRecords(const Database& database, Statement& query, const UUID& id,
+                               const std::function<bool(const DayRecord&)>& visit)
+{
+    for (;;) {
+        auto row = query.step();
+        if (!row)
+            return tl::unexpected(row.error());
+        if (!*row)
+            return {};
+        auto state = stateFromString(query.text(2));
+        if (!state)
+            return tl::unexpected(
+                database.failure(fmt::format("progress of {} on day {} has a damaged state",
+                                             id.uuidString(), query.integer(0))));
+        if (!visit({query.integer(0), {query.integer(1), *state}}))
+            return {};
+    }
+}
+
+} // namespace
+
 StoreResult<std::vector<DayRecord>> HabitStore::history(const UUID& id, std::int64_t first,
                                                         std::int64_t last) const
 {
@@ -189,19 +213,25 @@ StoreResult<std::vector<DayRecord>> HabitStore::history(const UUID& id, std::int
         return tl::unexpected(query.error());
     query->bind(1, id.uuidString()).bind(2, first).bind(3, last);
     std::vector<DayRecord> records;
-    for (;;) {
-        auto row = query->step();
-        if (!row)
-            return tl::unexpected(row.error());
-        if (!*row)
-            return records;
-        auto state = stateFromString(query->text(2));
-        if (!state)
-            return tl::unexpected(
-                m_database.failure(fmt::format("progress of {} on day {} has a damaged state",
-                                               id.uuidString(), query->integer(0))));
-        records.push_back({query->integer(0), {query->integer(1), *state}});
-    }
+    auto visited = visitRecords(m_database, *query, id, [&](const DayRecord& record) {
+        records.push_back(record);
+        return true;
+    });
+    if (!visited)
+        return tl::unexpected(visited.error());
+    return records;
+}
+
+StoreResult<void>
+HabitStore::walkHistoryBackwards(const UUID& id, std::int64_t day,
+                                 const std::function<bool(const DayRecord&)>& visit) const
+{
+    auto query = m_database.prepare("SELECT day, value, state FROM progress "
+                                    "WHERE habit_id = ? AND day < ? ORDER BY day DESC");
+    if (!query)
+        return tl::unexpected(query.error());
+    query->bind(1, id.uuidString()).bind(2, day);
+    return visitRecords(m_database, *query, id, visit);
 }
 
 StoreResult<std::int64_t> HabitStore::historyLength(const UUID& id) const

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -46,6 +47,11 @@ public:
     Result<std::vector<DayRecord>, StoreFailure> history(const UUID& id, std::int64_t first,
                                                          std::int64_t last) const;
     Result<std::int64_t, StoreFailure> historyLength(const UUID& id) const;
+    // The rows before `day`, latest first, until `visit` answers false: one
+    // query that reads no further than the caller wants.
+    Result<void, StoreFailure>
+    walkHistoryBackwards(const UUID& id, std::int64_t day,
+                         const std::function<bool(const DayRecord&)>& visit) const;
 
     Result<bool, StoreFailure> isPressApplied(const UUID& pressID) const;
     Result<void, StoreFailure> markPressApplied(const UUID& pressID);

@@ -59,6 +59,26 @@ TEST_F(SnapshotBuilderTest, history_words_and_streaks_count_finished_days_only)
     EXPECT_EQ(waterRow.streak, 0);
 }
 
+TEST_F(SnapshotBuilderTest, a_streak_passes_days_without_rows_it_was_not_due_and_ends_at_a_gap)
+{
+    // Due Monday to Friday; today is a Friday.
+    Habit work = add("Work out", Kind::check, today - 30);
+    work.weekdays = 0b001'1111;
+    ASSERT_TRUE(store->update(work).has_value());
+    // Done on every working day since Tuesday last week, across the weekend;
+    // Monday before is a gap, so the Friday before it no longer counts.
+    for (std::int64_t day = today - 10; day < today; ++day)
+        if (isDueOn(work, day))
+            set(work, day, {1, State::done});
+    set(work, today - 14, {1, State::done});
+    // Kept every day since it was added, with no row at all.
+    add("No sugar", Kind::avoid, today - 30);
+
+    const auto snapshot = build();
+    EXPECT_EQ(snapshot.habits[0].streak, 8);
+    EXPECT_EQ(snapshot.habits[1].streak, 30);
+}
+
 TEST_F(SnapshotBuilderTest, due_counts_the_habits_due_that_day_except_avoid_habits)
 {
     const Habit read = add("Read", Kind::check, today - 10);
