@@ -1,11 +1,13 @@
 #include "app/service/habit_service.hpp"
 
-#include "app/service/queue_watcher.hpp"
+#include "app/service/change_watcher.hpp"
 #include "core/foundation/retry_on_interrupt.hpp"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <sys/timerfd.h>
@@ -15,7 +17,10 @@ namespace tavrin::app {
 
 namespace {
 
-constexpr int retryMilliseconds = 1000;
+// A sync that failed (a container locked or unusable, a disk full) is tried
+// again, at growing intervals so that a lasting fault does not keep waking.
+constexpr int firstRetryMilliseconds = 1000;
+constexpr int longestRetryMilliseconds = 60'000;
 constexpr int waitForever = -1;
 
 class Descriptor {
@@ -86,17 +91,21 @@ Result<void> serveHabits(HabitStore& store, const FileManager& fileManager,
     const Descriptor timer(::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC));
     if (timer.get() < 0)
         return tl::unexpected(platformError(errno));
-    auto watcher = QueueWatcher::create(settings.container);
+    auto watcher = ChangeWatcher::create(settings.container, settings.zoneFile);
     if (!watcher)
         return tl::unexpected(watcher.error());
 
-    bool retrying = false;
+    int retryMilliseconds = waitForever;
     auto sync = [&] {
         const Date now = currentDate() + settings.clockOffset;
         auto synced = synchronize(store, fileManager, now, initials, settings.validityGrace);
         if (settings.onSync)
             settings.onSync(synced);
-        retrying = !synced.has_value();
+        retryMilliseconds = synced
+                                ? waitForever
+                                : (retryMilliseconds == waitForever
+                                       ? firstRetryMilliseconds
+                                       : std::min(2 * retryMilliseconds, longestRetryMilliseconds));
         if (synced)
             armAt(timer.get(), synced->nextDayStart - settings.clockOffset);
         // The first publish may have made the container.
@@ -107,8 +116,7 @@ Result<void> serveHabits(HabitStore& store, const FileManager& fileManager,
         std::array<pollfd, 3> waits{pollfd{signalDescriptor.get(), POLLIN, 0},
                                     pollfd{timer.get(), POLLIN, 0},
                                     pollfd{watcher->descriptor(), POLLIN, 0}};
-        const int ready =
-            ::poll(waits.data(), waits.size(), retrying ? retryMilliseconds : waitForever);
+        const int ready = ::poll(waits.data(), waits.size(), retryMilliseconds);
         if (ready < 0 && errno != EINTR)
             return tl::unexpected(platformError(errno));
         if (waits[0].revents & POLLIN)
@@ -119,8 +127,12 @@ Result<void> serveHabits(HabitStore& store, const FileManager& fileManager,
             drain(timer.get());
             due = true;
         }
-        if ((waits[2].revents & POLLIN) && watcher->readEvents())
-            due = true;
+        if (waits[2].revents & POLLIN) {
+            const Changes changes = watcher->readEvents();
+            if (changes.zone)
+                tzset(); // the day's start moves with the zone
+            due = due || changes.presses || changes.zone;
+        }
         if (due)
             sync();
     }
