@@ -16,12 +16,12 @@ namespace {
 
 constexpr int commandNameColumn = 10;
 
-const std::array<const AppCommand*, 12>& commands()
+const std::array<const AppCommand*, 13>& commands()
 {
-    static const std::array<const AppCommand*, 12> all{
-        &addCommand(),    &listCommand(),    &todayCommand(),    &doneCommand(),
-        &undoCommand(),   &skipCommand(),    &slipCommand(),     &archiveCommand(),
-        &removeCommand(), &publishCommand(), &dayStartCommand(), &serveCommand(),
+    static const std::array<const AppCommand*, 13> all{
+        &addCommand(),     &listCommand(),     &todayCommand(), &doneCommand(),    &undoCommand(),
+        &skipCommand(),    &slipCommand(),     &pressCommand(), &archiveCommand(), &removeCommand(),
+        &publishCommand(), &dayStartCommand(), &serveCommand(),
     };
     return all;
 }

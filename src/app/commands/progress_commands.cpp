@@ -2,6 +2,7 @@
 
 #include "app/commands/command_context.hpp"
 #include "app/commands/habit_lookup.hpp"
+#include "app/publishing/press_effect.hpp"
 
 #include <array>
 #include <charconv>
@@ -134,6 +135,13 @@ int runSlip(CommandContext& context)
     });
 }
 
+int runPress(CommandContext& context)
+{
+    return changeProgress(context, [](const Habit& habit, const DayProgress& progress) -> Change {
+        return progressAfterPress(habit, progress);
+    });
+}
+
 int runToday(CommandContext& context)
 {
     auto day = chosenDay(context);
@@ -214,6 +222,23 @@ const AppCommand& skipCommand()
                                     1,
                                     1,
                                     &runSkip};
+    return command;
+}
+
+const AppCommand& pressCommand()
+{
+    static const AppCommand command{
+        "press",
+        "HABIT",
+        "Do what a press in the widget does.",
+        fmt::format("By the widget's own table: a skipped habit is open again; a check or an\n"
+                    "untimed duration is done, or open again when it was done; a count goes up by\n"
+                    "one; a timed duration and an avoid habit stay as they are.\n{}",
+                    markHelp),
+        dayOptions,
+        1,
+        1,
+        &runPress};
     return command;
 }
 

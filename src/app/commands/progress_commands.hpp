@@ -9,5 +9,6 @@ const AppCommand& doneCommand();
 const AppCommand& undoCommand();
 const AppCommand& skipCommand();
 const AppCommand& slipCommand();
+const AppCommand& pressCommand();
 
 } // namespace tavrin::app

@@ -106,7 +106,7 @@ TEST_F(TavrinCommandTest, every_command_and_the_overview_have_help)
     EXPECT_EQ(overview.exitStatus, 0);
     EXPECT_EQ(tavrin({"--version"}).standardOutput, "tavrin " TAVRIN_VERSION "\n");
     for (const char* command : {"add", "list", "today", "done", "undo", "skip", "slip", "archive",
-                                "remove", "publish", "day-start", "serve"}) {
+                                "remove", "publish", "day-start", "serve", "press"}) {
         EXPECT_NE(overview.standardOutput.find(std::string("  ") + command), std::string::npos);
         auto help = tavrin({command, "--help"});
         EXPECT_EQ(help.exitStatus, 0) << command;
@@ -142,6 +142,21 @@ TEST_F(TavrinCommandTest, marks_change_the_day_by_kind_and_each_change_is_publis
     EXPECT_EQ(published().habits[2].value, 0);
     // An avoid habit is never due, so only Water and Read count.
     EXPECT_EQ(published().due, 2);
+}
+
+TEST_F(TavrinCommandTest, press_does_what_the_widget_shows_for_a_press)
+{
+    ASSERT_EQ(tavrin({"add", "Stretch"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"add", "Sugar", "--kind", "avoid"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"skip", "Stretch"}).exitStatus, 0);
+    EXPECT_EQ(tavrin({"press", "Stretch"}).exitStatus, 0);
+    EXPECT_EQ(published().habits[0].state, WidgetHabit::State::open);
+    EXPECT_EQ(tavrin({"press", "Stretch"}).exitStatus, 0);
+    EXPECT_EQ(published().habits[0].state, WidgetHabit::State::done);
+    EXPECT_EQ(tavrin({"press", "Stretch"}).exitStatus, 0);
+    EXPECT_EQ(published().habits[0].state, WidgetHabit::State::open);
+    EXPECT_EQ(tavrin({"press", "Sugar"}).exitStatus, 0);
+    EXPECT_EQ(published().habits[1].state, WidgetHabit::State::open);
 }
 
 TEST_F(TavrinCommandTest, a_past_day_can_be_mended_and_counts_in_the_history)
