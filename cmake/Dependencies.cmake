@@ -14,6 +14,9 @@ pkg_check_modules(SYSTEMD REQUIRED libsystemd)
 add_library(PkgConfig::SYSTEMD_HEADERS INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SYSTEMD_HEADERS INTERFACE ${SYSTEMD_INCLUDE_DIRS})
 
+# The main application's store.
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-svg)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)

@@ -26,9 +26,15 @@ set(TAVRIN_LIBRARY_FOLDERS
   face/visuals
   face/layouts
   face/widget
-  # On top: the command line, the desktop host and the programs.
+  # On top: the command line, the desktop host, the main application (its
+  # store, its publishing, its service and its commands, over the core alone)
+  # and the programs.
   cli/framework
   cli/headless_commands
   cli/drawing_commands
   host
+  app/store
+  app/publishing
+  app/service
+  app/commands
   apps)

@@ -21,7 +21,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Today's habits on the desktop, live")
 set(CPACK_PACKAGE_DESCRIPTION
     "The desktop widget of the Tavrin habit tracker: the day's habits, their progress and the\n"
     "day's completion ring in a small, medium or large widget, with the tavrin-widget command\n"
-    "that draws it to a picture and checks the application's snapshot file.")
+    "that draws it to a picture and checks the application's snapshot file, and the tavrin\n"
+    "command that keeps the habits and their history and publishes them to the widget.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 # The install runs with DESTDIR and the real prefix, so that the desktop entry,
 # made at install time, names /usr/bin/tavrin-widget.

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Writes the bash completion of tavrin-widget from the built command's own help:
-# the commands from `tavrin-widget --help`, each command's options from
-# `tavrin-widget COMMAND --help`, and the values an option takes from the usage
-# line (a|b|c), or files and directories for FILE and DIR.
+# Writes the bash completion of a command of the package (tavrin-widget or
+# tavrin) from the built command's own help: the commands from `COMMAND --help`,
+# each command's options from `COMMAND NAME --help`, and the values an option
+# takes from the usage line (a|b|c), or files and directories for FILE and DIR.
 #
 #   make-bash-completion.sh BUILT_COMMAND OUTPUT
 set -euo pipefail
 command=$1
 output=$2
+program=$(basename "$command")
+function=_${program//-/_}
 
 commands=$("$command" --help | awk '/^Commands:/ { listed = 1; next } listed && /^  [a-z]/ { print $1 } listed && /^$/ { exit }')
 if [[ -z $commands ]]; then
@@ -42,11 +44,11 @@ value_cases() {
     choices=$(choices_in "$option" "$usage")
     [[ -n $choices ]] || choices=$(choices_in "$option" "$all_usages")
     if [[ -n $choices ]]; then
-      printf '      "%s %s") _tavrin_widget_words "%s" ;;\n' "$name" "$option" "$choices"
+      printf '      "%s %s") %s_words "%s" ;;\n' "$name" "$option" "$function" "$choices"
     elif [[ $placeholder == DIR ]]; then
-      printf '      "%s %s") _tavrin_widget_paths -d ;;\n' "$name" "$option"
+      printf '      "%s %s") %s_paths -d ;;\n' "$name" "$option" "$function"
     elif [[ $placeholder == FILE ]]; then
-      printf '      "%s %s") _tavrin_widget_paths -f ;;\n' "$name" "$option"
+      printf '      "%s %s") %s_paths -f ;;\n' "$name" "$option" "$function"
     else
       printf '      "%s %s") ;;\n' "$name" "$option"
     fi
@@ -75,27 +77,27 @@ for name in $commands; do
   option_lines+=$(printf '\n    %s) options="%s" ;;' "$name" "${options% }")
   value_lines+=$'\n'$(value_cases "$name" "$help")
   if takes_file_operand "$help"; then
-    operand_lines+=$(printf '\n    %s) _tavrin_widget_paths -f ;;' "$name")
+    operand_lines+=$(printf '\n    %s) %s_paths -f ;;' "$name" "$function")
   fi
 done
 
 cat >"$output" <<SCRIPT
-# bash completion for tavrin-widget, made from its --help by the build.
+# bash completion for ${program}, made from its --help by the build.
 
-_tavrin_widget_words() {
+${function}_words() {
   mapfile -t COMPREPLY < <(compgen -W "\$1" -- "\$cur")
 }
 
-_tavrin_widget_paths() {
+${function}_paths() {
   compopt -o filenames 2>/dev/null
   mapfile -t COMPREPLY < <(compgen "\$1" -- "\$cur")
 }
 
-_tavrin_widget() {
+${function}() {
   local cur=\${COMP_WORDS[COMP_CWORD]} prev=\${COMP_WORDS[COMP_CWORD - 1]} options
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
-    _tavrin_widget_words "${commands//$'\n'/ } --help --version"
+    ${function}_words "${commands//$'\n'/ } --help --version"
     return
   fi
   local name=\${COMP_WORDS[1]}
@@ -109,7 +111,7 @@ _tavrin_widget() {
     [[ -z \$prev ]] || return 0
   fi
   if [[ \$cur == -* ]]; then
-    _tavrin_widget_words "\$options"
+    ${function}_words "\$options"
     return
   fi
   case \$name in$operand_lines
@@ -117,5 +119,5 @@ _tavrin_widget() {
   esac
 }
 
-complete -F _tavrin_widget tavrin-widget
+complete -F ${function} ${program}
 SCRIPT

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Writes the manual page of tavrin-widget (gzipped) with help2man from the built
-# command's own help: `tavrin-widget --help` and `--version` for the page, and
-# every command's `tavrin-widget COMMAND --help`, as it prints it, in COMMANDS.
+# Writes the manual page of a command of the package (gzipped) with help2man
+# from the built command's own help: `COMMAND --help` and `--version` for the
+# page, and every command's `COMMAND NAME --help`, as it prints it, in
+# COMMANDS; the sections in FILES.h2m follow.
 #
-#   make-man-page.sh BUILT_COMMAND HELP2MAN OUTPUT.gz
+#   make-man-page.sh BUILT_COMMAND HELP2MAN OUTPUT.gz "ONE-LINE NAME" FILES.h2m
 set -euo pipefail
 command=$1
 help2man=$2
 output=$3
+name_line=$4
+files=$5
+program=$(basename "$command")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,23 +30,9 @@ fi
     "$command" "$name" --help | sed -e 's/\\/\\e/g' -e "s/^[.']/\\\\\\&&/"
     echo '.fi'
   done
-  # The package's paths: the contract for a main application, in its documentation folder.
-  echo '[FILES]'
-  echo '.TP'
-  echo '.I /usr/share/doc/tavrin\-widget/integration.md'
-  echo 'How a main application works with the widget: the shared container, the snapshot'
-  echo 'file, the queue of parked presses, the D\-Bus reload signal and the log line.'
-  echo '.TP'
-  echo '.I /usr/share/doc/tavrin\-widget/widget\-snapshot.schema.json'
-  echo 'A JSON Schema of the snapshot file.'
-  echo '.TP'
-  echo '.I /usr/share/doc/tavrin\-widget/examples/habit_app.py'
-  echo 'A small main application in Python that follows integration.md.'
-  echo '[SEE ALSO]'
-  echo '.I /usr/share/doc/tavrin\-widget/integration.md'
-  echo 'describes the contract between the widget and a main application in full.'
+  cat "$files"
 } >"$work/commands.h2m"
 
-"$help2man" --no-info --section=1 --name="the Tavrin habit widget on the desktop" \
-  --include="$work/commands.h2m" --output="$work/tavrin-widget.1" "$command"
-gzip -9n <"$work/tavrin-widget.1" >"$output"
+"$help2man" --no-info --section=1 --name="$name_line" \
+  --include="$work/commands.h2m" --output="$work/$program.1" "$command"
+gzip -9n <"$work/$program.1" >"$output"

@@ -55,7 +55,15 @@ sed -E 's/("validUntil": *")[^"]*"/\1'"$valid_until"'"/' data/example-snapshot.j
 picture=$(file -b "$work/medium.png")
 [[ $picture == "PNG image data, 728 x 340"* ]] || fail "render from $command wrote: $picture"
 echo "package-check: $version; render drew $picture"
-for program in /usr/lib/$name/bin/$name /usr/lib/$name/libexec/$name-ui /usr/lib/$name/libexec/$name-host; do
+# The main application, from /usr/bin: a habit added there is published for
+# the widget, in a data directory and a container of the check's own.
+XDG_DATA_HOME=$work/data /usr/bin/tavrin add "Package check" --container "$work/app-container" >/dev/null ||
+  fail "/usr/bin/tavrin add failed"
+[[ $(stat -c %a "$work/data/tavrin/habits.sqlite3") == 600 ]] || fail "the habit database is not private"
+"$command" check "$work/app-container/widget-snapshot.json" >/dev/null ||
+  fail "the snapshot /usr/bin/tavrin published does not pass check"
+echo "package-check: /usr/bin/tavrin added a habit and published it"
+for program in /usr/lib/$name/bin/$name /usr/lib/$name/bin/tavrin /usr/lib/$name/libexec/$name-ui /usr/lib/$name/libexec/$name-host; do
   kind=$(file -b "$program")
   [[ $kind == *", stripped"* ]] || fail "$program is not stripped: $kind"
 done
@@ -102,6 +110,12 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin-widget render --fam); COMP_
                      echo "${COMPREPLY[*]}"; COMP_WORDS=(tavrin-widget render --family ""); COMP_CWORD=3
                      _tavrin_widget; echo "${COMPREPLY[*]}"' - "$completion")
 [[ $completed == $'--family\nsmall medium large' ]] || fail "$completion completed: $completed"
+# The main application's manual page and completion, made the same way.
+zcat /usr/share/man/man1/tavrin.1.gz | grep -q '^\.SS serve' || fail "tavrin's manual page does not describe serve"
+# shellcheck disable=SC2016
+completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin add --ki); COMP_CWORD=2; _tavrin; echo "${COMPREPLY[*]}"' \
+  - /usr/share/bash-completion/completions/tavrin)
+[[ $completed == --kind ]] || fail "tavrin's completion completed: $completed"
 # The contract for a main application, as in the sources, and the manual page naming it.
 for source in docs/integration.md docs/widget-snapshot.schema.json examples/habit_app.py; do
   document=/usr/share/doc/$name/${source#docs/}

@@ -34,11 +34,15 @@ OUTSIDE = {
                        "wayland-client"),
     "PkgConfig::PLIST": ("plist/",),
     "PkgConfig::SYSTEMD_HEADERS": ("systemd/",),
+    "PkgConfig::SQLITE3": ("sqlite3.h",),
     "simdjson::simdjson": ("simdjson.h",),
     "nlohmann_json::nlohmann_json": ("nlohmann/",),
     "fmt::fmt": ("fmt/",),
     "tl::expected": ("tl/",),
 }
+# Layers that may use only some of the layers below them: the main
+# application stands beside the command line and the desktop host, on the core.
+LAYER_REACH = {"app": ("core", "app")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".c", ".h")
 DOC_BEGIN = "<!-- The libraries: made by tools/check_layering.py --write-doc; do not edit. -->"
@@ -108,6 +112,18 @@ def order_faults(tree):
                 direction = (f"sideways within {own}" if own == other else f"up from {own} to {other}")
                 yield (f"{where(tree, target)} links {where(tree, link)}, which does not come "
                        f"before it in the layers' order ({direction}; cmake/Layers.cmake)")
+
+
+def reach_faults(tree):
+    for target in tree.targets.values():
+        if target["kind"] not in ("library", "program"):
+            continue
+        layer = tree.layer(target)
+        reach = LAYER_REACH.get(layer)
+        for link in tree.project_links(target) if reach else []:
+            if tree.layer(link) not in reach:
+                yield (f"{where(tree, target)} links {where(tree, link)}, but the {layer} layer "
+                       f"uses only {' and '.join(reach)}")
 
 
 def cycle_faults(tree):
@@ -212,7 +228,7 @@ def main(arguments):
         tree = Tree(json.load(stream))
     if len(arguments) == 3 and arguments[1] == "--write-doc":
         return write_doc(tree, arguments[2])
-    faults = [*order_faults(tree), *cycle_faults(tree), *forbidden_faults(tree),
+    faults = [*order_faults(tree), *reach_faults(tree), *cycle_faults(tree), *forbidden_faults(tree),
               *include_faults(tree)]
     if len(arguments) == 3:
         faults.extend(doc_faults(tree, arguments[2]))

@@ -163,8 +163,12 @@ def test(shell, source, extension):
     os.kill(int(hosts()[0]), signal.SIGTERM)
     e2e.wait_until(lambda: shell.window(title) is None, "the widget gone")
     start()
-    again = e2e.wait_until(lambda: shell.window(title), "the widget again")
-    e2e.check((again["x"], again["y"]) == moved, f"after a restart it came back at {again['x']},{again['y']}")
+
+    def placed_again():
+        again = shell.window(title)
+        return again and again["skipTaskbar"] and (again["x"], again["y"]) == moved
+
+    e2e.wait_until(placed_again, f"the widget back at {moved} after a restart")
 
 
 if __name__ == "__main__":

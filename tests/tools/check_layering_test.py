@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The layering check fails on each way a build can leave the layers' order.
 
-Each case is a small tree of three ordered folders (core/a, core/b, host) with
+Each case is a small tree of four ordered folders (core/a, core/b, host, app/x) with
 a manifest as the build writes it, changed in one way; the check must name the
 fault, and the tree without the change must pass.
 """
@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 CHECK = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "check_layering.py")
-ORDER = ["core/a", "core/b", "host"]
+ORDER = ["core/a", "core/b", "host", "app/x"]
 
 
 def sound_tree():
@@ -24,6 +24,8 @@ def sound_tree():
                           {"b.cpp": '#include "core/a/a.hpp"\n#include <fmt/format.h>\n'}),
         "tavrin_host": ("library", "src/host", ["tavrin_core_b"],
                         {"h.cpp": '#include "core/b/b.hpp"\n'}),
+        "tavrin_app_x": ("library", "src/app/x", ["tavrin_core_b"],
+                         {"x.cpp": '#include "core/b/b.hpp"\n'}),
         "tavrin_core_b_tests": ("test", "tests/core/b", ["tavrin_core_b", "tavrin_test_support"],
                                 {"b_test.cpp": '#include "core/a/a.hpp"\n#include "support/s.hpp"\n'}),
         "tavrin_test_support": ("test-support", "tests/support", [], {"s.hpp": ""}),
@@ -49,8 +51,10 @@ CASES = [
      "tavrin_core_a (src/core/a) links tavrin_host (src/host), which does not come before it in the layers' order (up from core to host"),
     ("a link sideways, to a later library of the same layer",
      with_links("tavrin_core_a", ["tavrin_core_b"]), {}, "(sideways within core; cmake/Layers.cmake)"),
+    ("the application using a layer beside it", with_links("tavrin_app_x", ["tavrin_host"]), {},
+     "tavrin_app_x (src/app/x) links tavrin_host (src/host), but the app layer uses only core and app"),
     ("a cycle", with_links("tavrin_core_a", ["tavrin_core_b"]), {},
-     "cycle of links: tavrin_core_a -> tavrin_core_b -> tavrin_core_a"),
+     "cycle of links: tavrin_core_b -> tavrin_core_a -> tavrin_core_b"),
     ("an include of a library that is not linked",
      with_file("tavrin_core_a", "x.cpp", '#include "host/h.hpp"\n'), {},
      'src/core/a/x.cpp: includes "host/h.hpp", but tavrin_core_a does not link the library of host/'),

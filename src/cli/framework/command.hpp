@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/framework/arguments.hpp"
+#include "core/foundation/exit_status.hpp"
 
 #include <cstddef>
 #include <limits>
@@ -9,11 +10,10 @@
 
 namespace tavrin::cli {
 
-// Exit statuses shared by every command.
-inline constexpr int exitSuccess = 0;
-inline constexpr int exitFailure = 1;       // the command ran and the answer is no
-inline constexpr int exitUsage = 2;         // a usage error, or an input that cannot be read
-inline constexpr int exitSystemFailure = 3; // the system failed the command
+using tavrin::exitFailure;
+using tavrin::exitSuccess;
+using tavrin::exitSystemFailure;
+using tavrin::exitUsage;
 
 inline constexpr std::size_t anyNumberOfOperands = std::numeric_limits<std::size_t>::max();
 

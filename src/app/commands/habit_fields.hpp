@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/store/habit.hpp"
+#include "core/foundation/result.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace tavrin::app {
+
+// Why a value given for a habit's field is not allowed: the field as the
+// option names it, and the reason.
+struct FieldError {
+    std::string field; // "--target"
+    std::string reason;
+};
+
+Result<std::string, FieldError> parseName(std::string_view text);
+Result<WidgetHabit::Kind, FieldError> parseKind(std::string_view text);
+Result<std::int64_t, FieldError> parseTarget(std::string_view text);
+Result<std::string, FieldError> parseIcon(std::string_view text);
+Result<std::int64_t, FieldError> parseColorIndex(std::string_view text);
+Result<std::string, FieldError> parseUnit(std::string_view text);
+// "daily", "weekdays", "weekends", or days such as "mon,wed,fri".
+Result<WeekdaySet, FieldError> parseWeekdays(std::string_view text);
+std::string describeWeekdays(WeekdaySet weekdays);
+
+// The rules across fields: a check's target is 1, a timer is for a duration.
+Result<void, FieldError> checkHabit(const Habit& habit);
+
+} // namespace tavrin::app
