@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::string_view defaultCheckIcon = "sf:checkmark.circle.fill";
 constexpr std::string_view minutesUnit = "min";
-// New habits take the widget's ten colours in turn.
-constexpr std::int64_t colorCount = 10;
 // An answer longer than this is no "yes".
 constexpr std::size_t longestAnswer = 16;
 
@@ -61,6 +59,7 @@ Result<Habit, FieldError> habitFromOptions(const CommandArguments& arguments,
     Habit habit;
     habit.id = UUID::random();
     habit.icon = defaultCheckIcon;
+    // New habits take the widget's colours in turn.
     habit.colorIndex = habitCount % colorCount;
     habit.usesTimer = arguments.has("--timer");
     auto name = parseName(arguments.operands.front());

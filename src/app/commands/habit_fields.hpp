@@ -15,17 +15,20 @@ struct FieldError {
     std::string reason;
 };
 
-Result<std::string, FieldError> parseName(std::string_view text);
-Result<WidgetHabit::Kind, FieldError> parseKind(std::string_view text);
-Result<std::int64_t, FieldError> parseTarget(std::string_view text);
-Result<std::string, FieldError> parseIcon(std::string_view text);
-Result<std::int64_t, FieldError> parseColorIndex(std::string_view text);
-Result<std::string, FieldError> parseUnit(std::string_view text);
+// The widget's habit colours, which colour indices choose among.
+inline constexpr std::int64_t colorCount = 10;
+
+[[nodiscard]] Result<std::string, FieldError> parseName(std::string_view text);
+[[nodiscard]] Result<WidgetHabit::Kind, FieldError> parseKind(std::string_view text);
+[[nodiscard]] Result<std::int64_t, FieldError> parseTarget(std::string_view text);
+[[nodiscard]] Result<std::string, FieldError> parseIcon(std::string_view text);
+[[nodiscard]] Result<std::int64_t, FieldError> parseColorIndex(std::string_view text);
+[[nodiscard]] Result<std::string, FieldError> parseUnit(std::string_view text);
 // "daily", "weekdays", "weekends", or days such as "mon,wed,fri".
-Result<WeekdaySet, FieldError> parseWeekdays(std::string_view text);
+[[nodiscard]] Result<WeekdaySet, FieldError> parseWeekdays(std::string_view text);
 std::string describeWeekdays(WeekdaySet weekdays);
 
 // The rules across fields: a check's target is 1, a timer is for a duration.
-Result<void, FieldError> checkHabit(const Habit& habit);
+[[nodiscard]] Result<void, FieldError> checkHabit(const Habit& habit);
 
 } // namespace tavrin::app

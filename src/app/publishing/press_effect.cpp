@@ -13,7 +13,8 @@ DayProgress progressAfterPress(const Habit& habit, const DayProgress& before)
     // The widget's overlay is the one home of the table: one habit, one press.
     WidgetSnapshot day;
     day.habits.push_back(widgetHabitRow(habit, before));
-    const std::array press{PendingWidgetAction{.habitID = habit.id, .day = day.day}};
+    const std::array press{PendingWidgetAction{
+        .id = {}, .habitID = habit.id, .day = day.day, .kind = {}, .requestedAt = {}}};
     const auto after = applyingPendingActions(std::move(day), press).habits.front();
     return {after.value, after.state};
 }
