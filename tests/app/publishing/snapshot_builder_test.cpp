@@ -13,7 +13,6 @@ using State = WidgetHabit::State;
 using Words = std::vector<std::string>;
 
 // A Friday.
-constexpr std::int64_t today = 20'000;
 const WeekdayInitials initials{"M", "T", "W", "T", "F", "S", "S"};
 
 class SnapshotBuilderTest : public testing::StoreFixture {

@@ -5,6 +5,7 @@
 #include "support/scoped_environment_variable.hpp"
 #include "support/temporary_directory.hpp"
 
+#include <cstdint>
 #include <ctime>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@ namespace tavrin::app::testing {
 // A store of its own in a temporary directory, with days counted in UTC.
 class StoreFixture : public ::testing::Test {
 protected:
+    // The day the tests publish, far from the epoch's edge.
+    static constexpr std::int64_t today = 20'000;
+
     void SetUp() override
     {
         tzset();

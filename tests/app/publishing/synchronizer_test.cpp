@@ -13,8 +13,6 @@ namespace {
 using Kind = WidgetHabit::Kind;
 using State = WidgetHabit::State;
 
-constexpr std::int64_t today = 20'000;
-
 class SynchronizerTest : public testing::StoreFixture {
 protected:
     const std::filesystem::path container = directory / "container";
