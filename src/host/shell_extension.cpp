@@ -110,14 +110,31 @@ ShellPlacement::~ShellPlacement()
     g_object_unref(m_connection->bus);
 }
 
+void ShellPlacement::call(const char* method, GVariant* parameters)
+{
+    if (!m_connection->bus) {
+        g_variant_unref(g_variant_ref_sink(parameters));
+        return;
+    }
+    g_dbus_connection_call(m_connection->bus, shellExtensionService, shellExtensionPath,
+                           shellExtensionService, method, parameters, nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, extensionCallTimeoutMilliseconds, nullptr,
+                           nullptr, nullptr);
+}
+
 void ShellPlacement::place(ScreenPoint point)
 {
-    if (!m_connection->bus)
-        return;
-    g_dbus_connection_call(
-        m_connection->bus, shellExtensionService, shellExtensionPath, shellExtensionService,
-        "Place", g_variant_new("(sii)", m_connection->token.c_str(), point.x, point.y), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, extensionCallTimeoutMilliseconds, nullptr, nullptr, nullptr);
+    call("Place", g_variant_new("(sii)", m_connection->token.c_str(), point.x, point.y));
+}
+
+void ShellPlacement::bringForward(bool keyboard)
+{
+    call("Forward", g_variant_new("(sb)", m_connection->token.c_str(), gboolean(keyboard)));
+}
+
+void ShellPlacement::sendBack()
+{
+    call("Back", g_variant_new("(s)", m_connection->token.c_str()));
 }
 
 } // namespace tavrin::host

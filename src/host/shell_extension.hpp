@@ -3,6 +3,8 @@
 #include "core/foundation/result.hpp"
 #include "host/widget_surface.hpp"
 
+#include <glib.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,8 +31,8 @@ inline constexpr const char* shellExtensionUuid = "desktop-widget@tavrin.app";
 [[nodiscard]] Result<void, std::string>
 startThroughShell(const std::vector<std::string>& arguments);
 
-// A host's line to the extension: where its window should go, and where a
-// drag left it.
+// A host's line to the extension: where its window should go, where a drag
+// left it, and bringing it above the other windows when a user asks.
 class ShellPlacement {
 public:
     ShellPlacement(std::string token, std::function<void(ScreenPoint)> moved);
@@ -39,8 +41,13 @@ public:
     ShellPlacement& operator=(const ShellPlacement&) = delete;
 
     void place(ScreenPoint point);
+    // With the keyboard if `keyboard`; back below once the keyboard leaves.
+    void bringForward(bool keyboard);
+    void sendBack();
 
 private:
+    void call(const char* method, GVariant* parameters);
+
     struct Connection;
     std::unique_ptr<Connection> m_connection;
 };

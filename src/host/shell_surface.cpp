@@ -9,8 +9,8 @@ namespace tavrin::host {
 
 namespace {
 
-// A plain window that the shell places: the compositor moves it while it is
-// dragged, and the shell keeps it below.
+// A plain window that the shell places and keeps below: the compositor moves
+// it while it is dragged.
 class ShellSurface final : public WidgetSurface {
 public:
     ShellSurface(GtkWindow* window, MoveHandler moved, std::string token)
@@ -43,8 +43,15 @@ public:
     {
         m_plain->outlineChanged(width, height, radius);
     }
-    void setForward(bool forward) override { m_plain->setForward(forward); }
-    void takeKeyboard() override { m_plain->takeKeyboard(); }
+    // The shell keeps it below until it is asked to bring it forward.
+    void setForward(bool forward) override
+    {
+        if (forward)
+            m_placement.bringForward(false);
+        else
+            m_placement.sendBack();
+    }
+    void takeKeyboard() override { m_placement.bringForward(true); }
 
 private:
     void droppedAt(ScreenPoint point)

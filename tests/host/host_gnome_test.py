@@ -8,9 +8,11 @@ reports the windows as the shell sees them and drives a virtual pointer.
 
 Checked: the hand-over, the window out of the taskbar and the window
 switcher, on every workspace, below a normal window also once activated (as
-a click does), at --position; a move whose place the host remembers and
-uses at the next start; a second start that adds no window; and a window
-that only looks like the widget's, left as it is. Pointer events of a
+a click does), at --position; Ctrl+Alt+Tab and host --focus bringing it
+above with the keyboard until the keyboard leaves; a move whose place the
+host remembers and uses at the next start; a second start that shows it a
+moment and adds no window; and a window that only looks like the widget's,
+left as it is. Pointer events of a
 virtual device do not reach clients in the headless shell here (not even a
 plain GTK button's), so clicks and drags themselves are not driven.
 
@@ -133,6 +135,22 @@ def test(shell, source, extension):
     e2e.wait_until(lambda: shell.window(title)["focused"], "the widget to have the keyboard")
     e2e.check(below(shell.windows(), title, "Cover"), "activating the widget raised it above the normal window")
 
+    # Keyboard users reach it through Ctrl+Alt+Tab, and through host --focus
+    # bound to a shortcut: it comes above with the keyboard, and goes back
+    # below once the keyboard leaves it.
+    def forward_then_back(what):
+        e2e.wait_until(lambda: shell.window(title)["focused"] and below(shell.windows(), "Cover", title),
+                       f"the widget above the normal window with the keyboard after {what}")
+        shell.probe("Activate", "Cover")
+        e2e.wait_until(lambda: below(shell.windows(), title, "Cover"), f"the widget back below after {what}")
+
+    shell.probe("SwitchTo", title)
+    forward_then_back("Ctrl+Alt+Tab")
+    focus = shell.run(widget, "host", "--family", "medium", "--container", shell.container, "--focus",
+                      GDK_BACKEND="wayland")
+    e2e.check(focus.returncode == 0, f"host --focus said {focus.stdout!r} {focus.stderr!r}")
+    forward_then_back("host --focus")
+
     # Moved (as a drag leaves it), the shell says where it went and the host
     # remembers it.
     moved = (WIDGET_AT[0] + 80, WIDGET_AT[1] + 40)
@@ -149,8 +167,13 @@ def test(shell, source, extension):
     e2e.wait_until(lambda: remembered() == moved, f"the place {moved} remembered after the move")
     e2e.check(below(shell.windows(), title, "Cover"), "a move raised the widget above the normal window")
 
-    # A second start shows no second widget.
+    # A second start shows the widget a moment, keeps the keyboard where it
+    # was and adds no second widget.
     start()
+    e2e.wait_until(lambda: below(shell.windows(), "Cover", title), "the widget shown by a second start")
+    e2e.check(shell.window("Cover")["focused"], "a second start moved the keyboard")
+    e2e.wait_until(lambda: below(shell.windows(), title, "Cover"), "the widget back below after a second start",
+                   limit=5.0)
     e2e.check(len([w for w in shell.windows() if w["title"] == title]) == 1, "a second start added a widget")
 
     # Started again, it comes back where it was left.

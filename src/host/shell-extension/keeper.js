@@ -13,10 +13,17 @@ const SHELL_INTERFACE = `<node><interface name="${SHELL_SERVICE}">
     <arg type="i" name="x" direction="in"/>
     <arg type="i" name="y" direction="in"/>
   </method>
+  <method name="Forward">
+    <arg type="s" name="token" direction="in"/>
+    <arg type="b" name="keyboard" direction="in"/>
+  </method>
+  <method name="Back"><arg type="s" name="token" direction="in"/></method>
   <signal name="Moved"><arg type="s" name="token"/><arg type="i" name="x"/><arg type="i" name="y"/></signal>
 </interface></node>`;
 // Tells a host the shell started that it is one, and which.
 const TOKEN_VARIABLE = 'TAVRIN_SHELL_TOKEN';
+// The name the Ctrl+Alt+Tab switcher shows the widget by, and its icon.
+const SWITCHER_ICON = 'app.tavrin.Tavrin.Widget';
 // A drag moves a window many times; the host hears where it came to rest.
 const REST_MILLISECONDS = 200;
 // More arguments than any start of the host has.
@@ -57,7 +64,10 @@ var WidgetKeeper = class WidgetKeeper {
         const subprocess = client.spawnv(global.display, [this._hostProgram, 'host', ...args]);
         // Left open, the launcher keeps the window alive after the host ends.
         launcher.close();
-        const host = {token, client, window: null, place: null, previousFocus: null, signals: [], report: 0};
+        const host = {
+            token, client, window: null, place: null, previousFocus: null, signals: [], report: 0,
+            forward: false, switcherEntry: null,
+        };
         this._hosts.set(token, host);
         subprocess.wait_async(null, () => {
             this._release(host);
@@ -74,6 +84,33 @@ var WidgetKeeper = class WidgetKeeper {
             host.window.move_frame(true, x, y);
     }
 
+    // Above the other windows (a user asked for the widget), with the
+    // keyboard if `keyboard`; back below once the keyboard leaves it.
+    Forward(token, keyboard) {
+        const host = this._hosts.get(token);
+        if (host && host.window)
+            this._bringForward(host, keyboard, global.get_current_time());
+    }
+
+    Back(token) {
+        const host = this._hosts.get(token);
+        if (host && host.window)
+            this._sendBack(host);
+    }
+
+    _bringForward(host, keyboard, timestamp) {
+        host.forward = true;
+        if (keyboard)
+            Main.activateWindow(host.window, timestamp);
+        else
+            host.window.raise();
+    }
+
+    _sendBack(host) {
+        host.forward = false;
+        host.window.lower();
+    }
+
     _windowCreated(window) {
         for (const host of this._hosts.values()) {
             if (host.window || !host.client.owns_window(window))
@@ -85,7 +122,14 @@ var WidgetKeeper = class WidgetKeeper {
             host.previousFocus = global.display.get_focus_window();
             host.signals = [
                 // Lowered as it is raised, no frame shows it above a window.
-                window.connect('raised', () => window.lower()),
+                window.connect('raised', () => {
+                    if (!host.forward)
+                        window.lower();
+                }),
+                window.connect('notify::appears-focused', () => {
+                    if (host.forward && !window.appears_focused)
+                        this._sendBack(host);
+                }),
                 window.connect('shown', () => this._shown(host)),
                 window.connect('position-changed', () => this._moved(host)),
                 window.connect('unmanaged', () => this._release(host)),
@@ -97,6 +141,14 @@ var WidgetKeeper = class WidgetKeeper {
     _shown(host) {
         const window = host.window;
         host.client.hide_from_window_list(window);
+        // Out of every window list, but a keyboard user reaches it here.
+        if (!host.switcherEntry) {
+            host.switcherEntry = window.get_compositor_private();
+            Main.ctrlAltTabManager.addGroup(host.switcherEntry, window.get_title(), SWITCHER_ICON, {
+                sortGroup: CtrlAltTab.SortGroup.MIDDLE,
+                focusCallback: timestamp => this._bringForward(host, true, timestamp),
+            });
+        }
         window.stick();
         // Moved before its first frame; moving it as it is created crashes the shell.
         if (host.place)
@@ -128,6 +180,9 @@ var WidgetKeeper = class WidgetKeeper {
         if (host.report)
             GLib.source_remove(host.report);
         host.report = 0;
+        if (host.switcherEntry)
+            Main.ctrlAltTabManager.removeGroup(host.switcherEntry);
+        host.switcherEntry = null;
         if (host.window) {
             for (const signal of host.signals)
                 host.window.disconnect(signal);

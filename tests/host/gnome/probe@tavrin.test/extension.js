@@ -4,10 +4,12 @@
 
 const {Gio} = imports.gi;
 const AltTab = imports.ui.altTab;
+const Main = imports.ui.main;
 
 const INTERFACE = `<node><interface name="test.tavrin.Probe">
   <method name="Windows"><arg type="s" direction="out"/></method>
   <method name="Activate"><arg type="s" direction="in"/></method>
+  <method name="SwitchTo"><arg type="s" direction="in"/></method>
   <method name="Move">
     <arg type="s" direction="in"/><arg type="i" direction="in"/><arg type="i" direction="in"/>
   </method>
@@ -38,6 +40,14 @@ class Probe {
     Activate(title) {
         for (const window of this._windowsTitled(title))
             window.activate(global.get_current_time());
+    }
+
+    // Chooses an entry of the Ctrl+Alt+Tab switcher, as its popup does.
+    SwitchTo(name) {
+        const entry = Main.ctrlAltTabManager._items.find(item => item.name === name);
+        if (!entry)
+            throw new Error(`no "${name}" in the Ctrl+Alt+Tab switcher`);
+        entry.focusCallback(global.get_current_time());
     }
 
     // Where a drag would leave it: pointer events of a virtual device do
