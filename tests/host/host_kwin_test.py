@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """End-to-end test of `tavrin-widget host` under KWin, KDE Plasma's
-compositor, with its virtual backend, run as an unprivileged user: the layer
-surface and its namespace in the protocol log, the widget at its margins in
-KWin's own screenshot, a click that parks a press and a drag that moves it,
-both through KWin's fake-input protocol (tests/host/wayland/fake_input.c).
+compositor, with its virtual backend and two outputs, run as an unprivileged
+user: the layer surface and its namespace in the protocol log, the widget at
+its margins in KWin's own screenshot, a click that parks a press and a drag
+that moves it, both through KWin's fake-input protocol
+(tests/host/wayland/fake_input.c), and --output choosing the output.
 
 The installed kwin_wayland carries file capabilities that these machines
 refuse, so the test runs a plain copy of it. KWin's checks on who may use
@@ -74,8 +75,9 @@ class KWin(wayland.Compositor):
         os.makedirs(os.path.dirname(program))
         shutil.copyfile(installed, program)
         os.chmod(program, 0o755)
+        # Two outputs side by side, named as KWin names virtual ones.
         self.kwin = self.spawn([program, "--virtual", "--socket", SOCKET, "--width", str(SCREEN[0]),
-                                "--height", str(SCREEN[1])], "kwin.log",
+                                "--height", str(SCREEN[1]), "--output-count", "2"], "kwin.log",
                                KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
         e2e.wait_until(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)), "KWin's socket", limit=60)
         self.environment["WAYLAND_DISPLAY"] = SOCKET
@@ -162,6 +164,18 @@ def test(compositor, source, fake_input_program):
     e2e.wait_until(lambda: shows(after, moved), "the widget at its new margins in KWin's screenshot")
 
 
+def output_names_the_output_and_position_counts_from_it(compositor, source, fake_input_program):
+    wayland.write_snapshot(compositor, source)
+    wayland.check_output_cases(compositor, wayland.rendered_widget(compositor), [
+        (["--output", "Virtual-1", "--position", "30,40"], (SCREEN[0] + 30, 40), None),
+        (["--output", "GONE", "--position", "30,40"], (30, 40),
+         'no monitor named "GONE"; the widget is on the primary one, "Virtual-0"'),
+    ])
+
+
 if __name__ == "__main__":
-    sys.exit(wayland.run(lambda bundle, fake_input: KWin(bundle), {"layer_surface_shows_clicks_and_moves": test},
+    sys.exit(wayland.run(lambda bundle, fake_input: KWin(bundle),
+                         {"layer_surface_shows_clicks_and_moves": test,
+                          "output_names_the_output_and_position_counts_from_it":
+                              output_names_the_output_and_position_counts_from_it},
                          ("kwin_wayland",), "FAKE_INPUT"))

@@ -216,6 +216,11 @@ def output_names_the_output_and_position_counts_from_it(compositor, source, poin
         (["--output", "GONE", "--position", "30,40"], (30, 40),
          'no monitor named "GONE"; the widget is on the primary one, "HEADLESS-1"'),
     ]
+    check_output_cases(compositor, expected, cases)
+
+
+def check_output_cases(compositor, expected, cases):
+    """Each case: the host's options, where the widget shows, what it says of the monitor."""
     for index, (options, at, said) in enumerate(cases):
         host = start_host(compositor, f"host-{index}.log", *options)
         e2e.wait_until(lambda: host.poll() is None and shown_at(compositor, expected, at),
