@@ -18,12 +18,17 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import host_end_to_end_test as e2e  # noqa: E402
 import host_wayland_test as wayland  # noqa: E402
 
 ORIGIN = (100, 60)
+HAND_PACE = 0.05
+# Evdev key codes.
+KEY_TAB = 15
+KEY_SPACE = 57
 SCREEN = wayland.SCREEN
 SOCKET = "wayland-kwin"
 
@@ -148,11 +153,22 @@ def test(compositor, source, fake_input_program):
     wayland.pointer_command(pointer, f"at {SCREEN[0] - 2} {SCREEN[1] - 2}")
     e2e.wait_until(lambda: shows(after, ORIGIN), "the pressed control shown")
 
+    # The click gave it the keyboard: Tab reaches the first control, Space presses it.
+    parked = len([n for n in os.listdir(queue) if n.endswith(".json")])
+    for key in (KEY_TAB, KEY_SPACE):
+        wayland.pointer_command(pointer, f"key {key}")
+    e2e.wait_until(lambda: len([n for n in os.listdir(queue) if n.endswith(".json")]) == parked + 1,
+                   "Tab then Space after the click to park a press")
+    after = rendered()
+
     # A drag from a place outside the controls moves the surface by its margins.
     wayland.pointer_command(pointer, f"at {ORIGIN[0] + 200} {ORIGIN[1] + 12}")
     wayland.pointer_command(pointer, "press")
+    # At a hand's pace: the surface follows each motion before the next one
+    # comes, as it does for a mouse on a machine that is not saturated.
     for _ in range(8):
         wayland.pointer_command(pointer, "move 10 5")
+        time.sleep(HAND_PACE)
     wayland.pointer_command(pointer, "release")
     wayland.pointer_command(pointer, f"at {SCREEN[0] - 2} {SCREEN[1] - 2}")
     moved = (ORIGIN[0] + 80, ORIGIN[1] + 40)
