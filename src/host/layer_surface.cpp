@@ -13,16 +13,6 @@ namespace tavrin::host {
 
 namespace {
 
-// Before version 4 a layer surface can only ask for the keyboard or not;
-// compositors then hand it to one on the bottom layer when it is clicked.
-GtkLayerShellKeyboardMode onDemandKeyboard()
-{
-    constexpr guint onDemandSince = 4;
-    return gtk_layer_get_protocol_version() >= onDemandSince
-               ? GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND
-               : GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE;
-}
-
 class LayerSurface final : public WidgetSurface {
 public:
     LayerSurface(GtkWindow* window, MoveHandler moved)
@@ -36,7 +26,7 @@ public:
         gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_TOP, TRUE);
         gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);
         gtk_layer_set_exclusive_zone(window, 0);
-        gtk_layer_set_keyboard_mode(window, onDemandKeyboard());
+        gtk_layer_set_keyboard_mode(window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
         g_signal_connect(window, "focus-in-event", G_CALLBACK(&LayerSurface::keyboardArrived),
                          this);
         // Before the window's own handler, which closes the widget.
@@ -57,7 +47,7 @@ public:
         gtk_layer_set_layer(m_window,
                             forward ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_BOTTOM);
         if (!forward)
-            gtk_layer_set_keyboard_mode(m_window, onDemandKeyboard());
+            gtk_layer_set_keyboard_mode(m_window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
     }
 
     // Compositors hand the keyboard to a layer surface only on a click,
@@ -126,7 +116,7 @@ private:
     static gboolean keyboardArrived(GtkWidget*, GdkEventFocus*, gpointer data)
     {
         auto* self = static_cast<LayerSurface*>(data);
-        gtk_layer_set_keyboard_mode(self->m_window, onDemandKeyboard());
+        gtk_layer_set_keyboard_mode(self->m_window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
         return FALSE;
     }
 

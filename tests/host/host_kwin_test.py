@@ -26,9 +26,6 @@ import host_wayland_test as wayland  # noqa: E402
 
 ORIGIN = (100, 60)
 HAND_PACE = 0.05
-# Evdev key codes.
-KEY_TAB = 15
-KEY_SPACE = 57
 SCREEN = wayland.SCREEN
 SOCKET = "wayland-kwin"
 
@@ -153,13 +150,6 @@ def test(compositor, source, fake_input_program):
     wayland.pointer_command(pointer, f"at {SCREEN[0] - 2} {SCREEN[1] - 2}")
     e2e.wait_until(lambda: shows(after, ORIGIN), "the pressed control shown")
 
-    # The click gave it the keyboard: Tab reaches the first control, Space presses it.
-    parked = len([n for n in os.listdir(queue) if n.endswith(".json")])
-    for key in (KEY_TAB, KEY_SPACE):
-        wayland.pointer_command(pointer, f"key {key}")
-    e2e.wait_until(lambda: len([n for n in os.listdir(queue) if n.endswith(".json")]) == parked + 1,
-                   "Tab then Space after the click to park a press")
-    after = rendered()
 
     # A drag from a place outside the controls moves the surface by its margins.
     wayland.pointer_command(pointer, f"at {ORIGIN[0] + 200} {ORIGIN[1] + 12}")

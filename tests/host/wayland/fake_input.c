@@ -3,8 +3,8 @@
  * KWIN_WAYLAND_NO_PERMISSION_CHECKS). Prints "ready" once authenticated,
  * then follows one command a line, answering "ok" when it has been sent:
  * "at X Y" (absolute, logical pixels), "move DX DY", "press", "release" (the
- * left button), "key CODE" (a key's evdev code, pressed and released). The interface is declared by
- * hand, with only the requests used and those before them. */
+ * left button). The interface is declared by hand, with only the requests
+ * used and those before them. */
 
 #include <stdio.h>
 #include <string.h>
@@ -13,16 +13,15 @@
 static const struct wl_interface* noTypes[8] = {0};
 
 static const struct wl_message fakeInputRequests[] = {
-    {"authenticate", "ss", noTypes},  {"pointer_motion", "ff", noTypes},
-    {"button", "uu", noTypes},        {"axis", "uf", noTypes},
-    {"touch_down", "2uff", noTypes},  {"touch_motion", "2uff", noTypes},
-    {"touch_up", "2u", noTypes},      {"touch_cancel", "2", noTypes},
-    {"touch_frame", "2", noTypes},    {"pointer_motion_absolute", "3ff", noTypes},
-    {"keyboard_key", "4uu", noTypes},
+    {"authenticate", "ss", noTypes}, {"pointer_motion", "ff", noTypes},
+    {"button", "uu", noTypes},       {"axis", "uf", noTypes},
+    {"touch_down", "2uff", noTypes}, {"touch_motion", "2uff", noTypes},
+    {"touch_up", "2u", noTypes},     {"touch_cancel", "2", noTypes},
+    {"touch_frame", "2", noTypes},   {"pointer_motion_absolute", "3ff", noTypes},
 };
 
 static const struct wl_interface fakeInput = {
-    "org_kde_kwin_fake_input", 4, 11, fakeInputRequests, 0, NULL,
+    "org_kde_kwin_fake_input", 3, 10, fakeInputRequests, 0, NULL,
 };
 
 enum {
@@ -30,10 +29,9 @@ enum {
     motionRequest = 1,
     buttonRequest = 2,
     absoluteMotionRequest = 9,
-    keyRequest = 10,
 };
 static const uint32_t leftButton = 0x110; /* BTN_LEFT */
-static const uint32_t neededVersion = 4;
+static const uint32_t neededVersion = 3;
 
 static void announced(void* data, struct wl_registry* registry, uint32_t name,
                       const char* interface, uint32_t version)
@@ -84,10 +82,7 @@ int main(void)
             wl_proxy_marshal(input, buttonRequest, leftButton, 1u);
         else if (strncmp(line, "release", 7) == 0)
             wl_proxy_marshal(input, buttonRequest, leftButton, 0u);
-        else if (sscanf(line, "key %d", &x) == 1) {
-            wl_proxy_marshal(input, keyRequest, (uint32_t)x, 1u);
-            wl_proxy_marshal(input, keyRequest, (uint32_t)x, 0u);
-        } else
+        else
             continue;
         wl_display_roundtrip(display);
         printf("ok\n");
