@@ -108,21 +108,13 @@ class KWin(wayland.Compositor):
 def test(compositor, source, fake_input_program):
     pointer = wayland.give_the_seat_a_pointer(compositor, fake_input_program)
     widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
-    path = os.path.join(compositor.container, "widget-snapshot.json")
-    with open(path, "w") as file:
-        json.dump(e2e.example_snapshot(source), file)
-    os.chown(path, compositor.account.pw_uid, compositor.account.pw_gid)
+    wayland.write_snapshot(compositor, source)
 
     def rendered():
-        out = os.path.join(compositor.runtime, "expected.png")
-        result = compositor.run(widget, "render", "--family", "medium", "--appearance", "light", "--container",
-                                compositor.container, "--out", out)
-        e2e.check(result.returncode == 0, f"render failed: {result.stderr}")
-        return e2e.read_png(out)
+        return wayland.rendered_widget(compositor)
 
     def shows(expected, at):
-        shot = compositor.screenshot(at[0], at[1], expected.width, expected.height)
-        return shot.width == expected.width and e2e.close_enough(e2e.difference(shot, expected), expected)
+        return wayland.shown_at(compositor, expected, at)
 
     host = compositor.spawn([widget, "host", "--family", "medium", "--appearance", "light", "--no-watch",
                              "--container", compositor.container, "--position", f"{ORIGIN[0]},{ORIGIN[1]}"],

@@ -6,6 +6,8 @@
  * left button). The interface is declared by hand, with only the requests
  * used and those before them. */
 
+#include "input_driver.h"
+
 #include <stdio.h>
 #include <string.h>
 #include <wayland-client.h>
@@ -41,22 +43,13 @@ static void announced(void* data, struct wl_registry* registry, uint32_t name,
         *input = wl_registry_bind(registry, name, &fakeInput, neededVersion);
 }
 
-static void removed(void* data, struct wl_registry* registry, uint32_t name)
-{
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-
-static const struct wl_registry_listener registryListener = {announced, removed};
+static const struct wl_registry_listener registryListener = {announced, ignoreRemovedGlobal};
 
 int main(void)
 {
-    struct wl_display* display = wl_display_connect(NULL);
-    if (!display) {
-        fprintf(stderr, "fake_input: cannot connect to the Wayland display\n");
+    struct wl_display* display = connectOrSay("fake_input");
+    if (!display)
         return 1;
-    }
     struct wl_proxy* input = NULL;
     struct wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, &input);
@@ -68,8 +61,7 @@ int main(void)
     }
     wl_proxy_marshal(input, authenticateRequest, "tavrin tests", "drive the widget");
     wl_display_roundtrip(display);
-    printf("ready\n");
-    fflush(stdout);
+    say("ready");
     char line[128];
     while (fgets(line, sizeof line, stdin)) {
         int x = 0, y = 0;
@@ -84,9 +76,7 @@ int main(void)
             wl_proxy_marshal(input, buttonRequest, leftButton, 0u);
         else
             continue;
-        wl_display_roundtrip(display);
-        printf("ok\n");
-        fflush(stdout);
+        sent(display);
     }
     wl_display_disconnect(display);
     return 0;

@@ -5,6 +5,8 @@
  * "move DX DY", "press", "release" (the left button). The interfaces are
  * declared by hand, with only the requests used. */
 
+#include "input_driver.h"
+
 #include <stdio.h>
 #include <string.h>
 #include <wayland-client.h>
@@ -53,22 +55,13 @@ static void announced(void* data, struct wl_registry* registry, uint32_t name,
         globals->manager = wl_registry_bind(registry, name, &virtualPointerManager, 1);
 }
 
-static void removed(void* data, struct wl_registry* registry, uint32_t name)
-{
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-
-static const struct wl_registry_listener registryListener = {announced, removed};
+static const struct wl_registry_listener registryListener = {announced, ignoreRemovedGlobal};
 
 int main(void)
 {
-    struct wl_display* display = wl_display_connect(NULL);
-    if (!display) {
-        fprintf(stderr, "virtual_pointer: cannot connect to the Wayland display\n");
+    struct wl_display* display = connectOrSay("virtual_pointer");
+    if (!display)
         return 1;
-    }
     struct Globals globals = {0};
     struct wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, &globals);
@@ -81,8 +74,7 @@ int main(void)
     struct wl_proxy* pointer =
         wl_proxy_marshal_constructor(globals.manager, 0, &virtualPointer, globals.seat, NULL);
     wl_display_roundtrip(display);
-    printf("ready\n");
-    fflush(stdout);
+    say("ready");
     char line[128];
     uint32_t time = 0;
     while (fgets(line, sizeof line, stdin)) {
@@ -98,9 +90,7 @@ int main(void)
         else
             continue;
         wl_proxy_marshal(pointer, frameRequest);
-        wl_display_roundtrip(display);
-        printf("ok\n");
-        fflush(stdout);
+        sent(display);
     }
     wl_display_disconnect(display);
     return 0;
