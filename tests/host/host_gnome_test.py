@@ -8,7 +8,8 @@ reports the windows as the shell sees them and drives a virtual pointer.
 
 Checked: the hand-over, the window out of the taskbar and the window
 switcher, on every workspace, below a normal window also once activated (as
-a click does), at --position; Ctrl+Alt+Tab and host --focus bringing it
+a click does) and after the extension was disabled and enabled again (the
+lock screen does that), at --position; Ctrl+Alt+Tab and host --focus bringing it
 above with the keyboard until the keyboard leaves; a move whose place the
 host remembers and uses at the next start; a second start that shows it a
 moment and adds no window; and a window that only looks like the widget's,
@@ -134,6 +135,13 @@ def test(shell, source, extension):
     shell.probe("Activate", title)
     e2e.wait_until(lambda: shell.window(title)["focused"], "the widget to have the keyboard")
     e2e.check(below(shell.windows(), title, "Cover"), "activating the widget raised it above the normal window")
+
+    # Disabled and enabled again (as the lock screen does), the extension
+    # finds the widget's window and keeps it below as before.
+    shell.probe("Reenable", os.path.basename(extension))
+    shell.probe("Activate", title)
+    e2e.wait_until(lambda: shell.window(title)["focused"], "the widget to have the keyboard again")
+    e2e.check(below(shell.windows(), title, "Cover"), "after the extension came back, activation raised the widget")
 
     # Keyboard users reach it through Ctrl+Alt+Tab, and through host --focus
     # bound to a shortcut: it comes above with the keyboard, and goes back

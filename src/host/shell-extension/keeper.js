@@ -29,10 +29,15 @@ const REST_MILLISECONDS = 200;
 // More arguments than any start of the host has.
 const MAXIMUM_ARGUMENTS = 64;
 
+// The hosts this shell started, by token. They outlive a disable of the
+// extension (the lock screen disables it), so that once enabled again it
+// finds their windows and keeps them as before.
+const startedHosts = new Map();
+
 var WidgetKeeper = class WidgetKeeper {
     constructor(hostProgram) {
         this._hostProgram = hostProgram;
-        this._hosts = new Map();
+        this._hosts = startedHosts;
         this._exported = Gio.DBusExportedObject.wrapJSObject(SHELL_INTERFACE, this);
         this._exported.export(Gio.DBus.session, SHELL_PATH);
         this._name = Gio.bus_own_name_on_connection(Gio.DBus.session, SHELL_SERVICE,
@@ -40,6 +45,8 @@ var WidgetKeeper = class WidgetKeeper {
         this._displaySignals = [
             global.display.connect('window-created', (display, window) => this._windowCreated(window)),
         ];
+        for (const actor of global.get_window_actors())
+            this._windowCreated(actor.get_meta_window(), {alreadyShown: true});
     }
 
     destroy() {
@@ -47,7 +54,6 @@ var WidgetKeeper = class WidgetKeeper {
             global.display.disconnect(signal);
         for (const host of this._hosts.values())
             this._release(host);
-        this._hosts.clear();
         Gio.bus_unown_name(this._name);
         this._exported.unexport();
     }
@@ -79,9 +85,10 @@ var WidgetKeeper = class WidgetKeeper {
         const host = this._hosts.get(token);
         if (!host)
             return;
-        host.place = {x, y};
         if (host.window)
             host.window.move_frame(true, x, y);
+        else
+            host.place = {x, y};
     }
 
     // Above the other windows (a user asked for the widget), with the
@@ -111,7 +118,7 @@ var WidgetKeeper = class WidgetKeeper {
         host.window.lower();
     }
 
-    _windowCreated(window) {
+    _windowCreated(window, {alreadyShown = false} = {}) {
         for (const host of this._hosts.values()) {
             if (host.window || !host.client.owns_window(window))
                 continue;
@@ -119,7 +126,7 @@ var WidgetKeeper = class WidgetKeeper {
             if (window.get_window_type() !== Meta.WindowType.NORMAL || window.get_transient_for())
                 return;
             host.window = window;
-            host.previousFocus = global.display.get_focus_window();
+            host.previousFocus = alreadyShown ? null : global.display.get_focus_window();
             host.signals = [
                 // Lowered as it is raised, no frame shows it above a window.
                 window.connect('raised', () => {
@@ -134,6 +141,8 @@ var WidgetKeeper = class WidgetKeeper {
                 window.connect('position-changed', () => this._moved(host)),
                 window.connect('unmanaged', () => this._release(host)),
             ];
+            if (alreadyShown)
+                this._shown(host);
             return;
         }
     }
@@ -150,9 +159,11 @@ var WidgetKeeper = class WidgetKeeper {
             });
         }
         window.stick();
-        // Moved before its first frame; moving it as it is created crashes the shell.
+        // Moved before its first frame; moving it as it is created crashes the
+        // shell. Only once: where it was dragged since is where it stays.
         if (host.place)
             window.move_frame(true, host.place.x, host.place.y);
+        host.place = null;
         window.lower();
         // A new window takes the keyboard; the widget gives it back.
         if (host.previousFocus && host.previousFocus !== window)

@@ -9,6 +9,7 @@ const Main = imports.ui.main;
 const INTERFACE = `<node><interface name="test.tavrin.Probe">
   <method name="Windows"><arg type="s" direction="out"/></method>
   <method name="Activate"><arg type="s" direction="in"/></method>
+  <method name="Reenable"><arg type="s" direction="in"/></method>
   <method name="SwitchTo"><arg type="s" direction="in"/></method>
   <method name="Move">
     <arg type="s" direction="in"/><arg type="i" direction="in"/><arg type="i" direction="in"/>
@@ -40,6 +41,12 @@ class Probe {
     Activate(title) {
         for (const window of this._windowsTitled(title))
             window.activate(global.get_current_time());
+    }
+
+    // Disables an extension and enables it again, as locking the screen does.
+    Reenable(uuid) {
+        Main.extensionManager.disableExtension(uuid);
+        Main.extensionManager.enableExtension(uuid);
     }
 
     // Chooses an entry of the Ctrl+Alt+Tab switcher, as its popup does.
