@@ -1047,8 +1047,12 @@ def under_openbox_it_stays_below_moves_and_keeps_its_place(session, source):
     second = session.run("host", "--family", "medium", "--container", session.container)
     check(second.returncode == 0 and "already shown" in second.stdout and len(second.stdout.splitlines()) == 1,
           f"the second start said {second.stdout!r} {second.stderr!r}")
-    check(len(session.tool("xdotool", "search", "--onlyvisible", "--name", "^Tavrin Widget").stdout.split()) == 1,
-          "a second widget appeared")
+    # It shows itself by being mapped again above the others, so for a moment
+    # it may be unmapped; once it has settled there is one widget.
+    shown = lambda: session.tool("xdotool", "search", "--onlyvisible", "--name", "^Tavrin Widget").stdout.split()
+    wait_until(lambda: len(shown()) == 1, "the widget shown again after the second start")
+    time.sleep(SETTLE)
+    check(len(shown()) == 1, f"{len(shown())} widgets after a second start")
     host.keys("ctrl+w")
     host.process.wait(timeout=WAIT_LIMIT)
     check(host.process.returncode == 0, f"Ctrl+W ended the host with {host.process.returncode}")
