@@ -34,29 +34,18 @@ public:
     const char* kind() const override { return "x11"; }
 
     // Window managers read a window's type only when it is mapped, and keep
-    // a desktop window under every other whatever it asks: to come forward
-    // it is mapped again as a dock kept above, and back as it was. The
-    // keyboard goes to it only when the caller presents it.
+    // a desktop window under every other whatever it asks: to take the
+    // keyboard it is mapped again as a dock kept above, and back as it was
+    // once the keyboard leaves. Without the keyboard it stays where it is:
+    // mapping it again after a drag lost the window now and then on a busy
+    // machine, which a glimpse of the widget is not worth.
     void setForward(bool forward) override
     {
-        if (forward == m_forward || m_remapping)
-            return;
-        m_forward = forward;
-        m_remapping = true;
-        GtkWidget* widget = GTK_WIDGET(m_window);
-        const bool shown = gtk_widget_get_visible(widget);
-        const auto place = position();
-        if (shown)
-            gtk_widget_hide(widget);
-        setKind(forward);
-        gtk_window_set_focus_on_map(m_window, FALSE);
-        placeAt(*place);
-        if (shown)
-            gtk_widget_show(widget);
-        gtk_window_set_focus_on_map(m_window, TRUE);
-        m_stacking.setActive(!forward);
-        m_remapping = false;
+        if (!forward)
+            remap(false);
     }
+
+    void takeKeyboard() override { remap(true); }
 
     void placeAt(ScreenPoint point) override { gtk_window_move(m_window, point.x, point.y); }
 
@@ -101,10 +90,28 @@ public:
         applyShape();
     }
 
-    // Presenting the window gives it the keyboard.
-    void takeKeyboard() override {}
-
 private:
+    void remap(bool forward)
+    {
+        if (forward == m_forward || m_remapping)
+            return;
+        m_forward = forward;
+        m_remapping = true;
+        GtkWidget* widget = GTK_WIDGET(m_window);
+        const bool shown = gtk_widget_get_visible(widget);
+        const auto place = position();
+        if (shown)
+            gtk_widget_hide(widget);
+        setKind(forward);
+        gtk_window_set_focus_on_map(m_window, FALSE);
+        placeAt(*place);
+        if (shown)
+            gtk_widget_show(widget);
+        gtk_window_set_focus_on_map(m_window, TRUE);
+        m_stacking.setActive(!forward);
+        m_remapping = false;
+    }
+
     // Window managers keep a desktop window under the others, on every
     // workspace, out of the taskbar and of "show desktop"; the states say
     // the same to those that read only them.

@@ -1329,7 +1329,7 @@ def under_openbox_it_stays_above_desktop_icons_and_below_windows(session, source
     wait_until(lambda: len(session.parked()) == 1, "Tab then Space after a click to park a press")
 
 
-def a_second_start_shows_it_briefly_and_focus_gives_it_the_keyboard(session, source):
+def a_second_start_keeps_the_keyboard_and_focus_gives_it_to_the_widget(session, source):
     start_window_manager(session)
     session.write_snapshot(example_snapshot(source))
     host = session.start_host("medium", "--position", "200,120")
@@ -1339,14 +1339,12 @@ def a_second_start_shows_it_briefly_and_focus_gives_it_the_keyboard(session, sou
     wait_until(lambda: focused_window(session) == cover, "the covering window to have the keyboard")
     check(not seen_on_screen(session, host, expected), "the covering window does not cover the widget")
 
-    # Started again, it shows itself at once, leaves the keyboard where it
-    # was and goes back below.
+    # Started again, it leaves the keyboard where it was and stays below.
     second = session.run("host", "--family", "medium", "--container", session.container)
     check("already shown" in second.stdout, f"the second start said {second.stdout!r}")
-    wait_until(lambda: seen_on_screen(session, host, expected), "the widget shown by a second start", limit=0.5)
+    time.sleep(SETTLE)
     check(focused_window(session) == cover, "a second start moved the keyboard")
-    wait_until(lambda: not seen_on_screen(session, host, expected), "the widget back below", limit=5.0)
-    check(focused_window(session) == cover, "going back below moved the keyboard")
+    check(not seen_on_screen(session, host, expected), "a second start raised the widget over the window")
 
     # --focus brings it forward with the keyboard on its first control.
     focus = session.run("host", "--family", "medium", "--container", session.container, "--focus")
@@ -1553,7 +1551,7 @@ SCENARIOS = {function.__name__: function for function in (
     corners_take_the_widget_background_without_a_compositor,
     under_openbox_it_stays_below_moves_and_keeps_its_place,
     under_openbox_it_stays_above_desktop_icons_and_below_windows,
-    a_second_start_shows_it_briefly_and_focus_gives_it_the_keyboard,
+    a_second_start_keeps_the_keyboard_and_focus_gives_it_to_the_widget,
     menu_opens_the_application_changes_size_and_closes,
     menu_texts_follow_the_language,
     screen_readers_hear_every_state_in_reading_order,
