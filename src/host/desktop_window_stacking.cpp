@@ -17,23 +17,26 @@ constexpr const char* stackingListName = "_NET_CLIENT_LIST_STACKING";
 // Bounds what is read from a property another program wrote.
 constexpr long maximumStackedWindows = 65536;
 
-std::vector<Window> windowList(Display* display, Window root, Atom property)
+// A property of 32-bit items of `type` (windows, atoms), at most `limit`
+// of them: another program wrote it.
+std::vector<unsigned long> longItems(Display* display, Window window, Atom property, Atom type,
+                                     long limit)
 {
-    Atom type = None;
+    Atom actualType = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    std::vector<Window> windows;
-    if (XGetWindowProperty(display, root, property, 0, maximumStackedWindows, False, XA_WINDOW,
-                           &type, &format, &count, &remaining, &data) == Success &&
-        type == XA_WINDOW && format == 32 && data) {
-        const auto* ids = reinterpret_cast<const unsigned long*>(data);
-        windows.assign(ids, ids + count);
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, property, 0, limit, False, type, &actualType, &format,
+                           &count, &remaining, &data) == Success &&
+        actualType == type && format == 32 && data) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
     }
     if (data)
         XFree(data);
-    return windows;
+    return items;
 }
 
 // Bottom to top, as the server stacks them; without a window manager these
@@ -60,21 +63,10 @@ std::vector<Window> rootChildren(Display* display, Window root)
 
 bool isDesktopType(Display* display, Window window)
 {
-    const Atom typeProperty = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-    const Atom desktopType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    bool desktop = false;
-    if (XGetWindowProperty(display, window, typeProperty, 0, 1, False, XA_ATOM, &type, &format,
-                           &count, &remaining, &data) == Success &&
-        type == XA_ATOM && format == 32 && count == 1 && data)
-        desktop = *reinterpret_cast<const unsigned long*>(data) == desktopType;
-    if (data)
-        XFree(data);
-    return desktop;
+    const auto types =
+        longItems(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 1);
+    return types.size() == 1 &&
+           types.front() == XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
 }
 
 bool hasClass(Display* display, Window window, const char* windowClass)
@@ -148,7 +140,8 @@ void DesktopWindowStacking::restack()
     // Windows may go away while they are read.
     gdk_x11_display_error_trap_push(gdkDisplay);
     const std::vector<Window> stacked =
-        managed() ? windowList(display, root, XInternAtom(display, stackingListName, False))
+        managed() ? longItems(display, root, XInternAtom(display, stackingListName, False),
+                              XA_WINDOW, maximumStackedWindows)
                   : rootChildren(display, root);
     bool above = false;
     bool covered = false;

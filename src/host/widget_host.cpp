@@ -84,19 +84,23 @@ std::optional<std::string> containerToStart(const WidgetHostOptions& options)
     return shown;
 }
 
+// What starts this very widget again: at login, or from the shell extension.
+StartedWidget startedWidget(const WidgetHostOptions& options)
+{
+    return {options.family, containerToStart(options), options.output, options.position};
+}
+
 AutostartEntry autostartEntry(const WidgetHostOptions& options)
 {
-    return {
-        cli::programPath(cli::Program::headless), applicationId(), windowTitle(options.family),
-        StartedWidget{options.family, containerToStart(options), options.output, options.position}};
+    return {cli::programPath(cli::Program::headless), applicationId(), windowTitle(options.family),
+            startedWidget(options)};
 }
 
 // This start's options as the shell extension hands them to the host it
 // starts: the same widget on the same container.
 std::vector<std::string> shellArguments(const WidgetHostOptions& options)
 {
-    auto arguments = hostArguments(
-        StartedWidget{options.family, containerToStart(options), options.output, options.position});
+    auto arguments = hostArguments(startedWidget(options));
     arguments.erase(arguments.begin());
     if (options.appearance) {
         arguments.emplace_back("--appearance");

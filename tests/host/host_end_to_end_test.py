@@ -1285,12 +1285,14 @@ def seen_on_screen(session, host, expected):
 COVER = "20a040"
 
 
+def root_pixel(session, x, y):
+    return session.tool_output("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "rgb:-")
+
+
 def shows_cover(session, host):
     """Whether the covering window shows on the widget's left edge."""
     left, top = window_origin(session, host.window)
-    pixel = session.tool_output("import", "-window", "root", "-crop", f"1x1+{left + 10}+{top + 60}", "-depth", "8",
-                                "rgb:-")
-    return pixel == bytes.fromhex(COVER)
+    return root_pixel(session, left + 10, top + 60) == bytes.fromhex(COVER)
 
 
 def focused_window(session):
@@ -1319,11 +1321,10 @@ def under_openbox_it_stays_above_desktop_icons_and_below_windows(session, source
     # A normal window over part of it stays over it, also after a click on
     # the widget's uncovered part; the keyboard then reaches its controls.
     stand_in_window(session, "normal", "Cover", (150, 80, 200, 120), COVER)
-    left, top = window_origin(session, host.window)
     width, height = host.geometry()
     host.click(width - 20, height - 8)
     time.sleep(SETTLE)
-    covered = session.tool_output("import", "-window", "root", "-crop", "1x1+300+150", "-depth", "8", "rgb:-")
+    covered = root_pixel(session, 300, 150)
     check(covered == bytes.fromhex(COVER), f"a click on the widget raised it over a normal window: {covered.hex()}")
     session.tool("xdotool", "key", "Tab", "space")
     wait_until(lambda: len(session.parked()) == 1, "Tab then Space after a click to park a press")

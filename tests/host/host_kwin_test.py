@@ -13,7 +13,6 @@ fake input and screenshots are switched off by its own environment variables.
 Run: host_kwin_test.py BUNDLE_DIR SOURCE_DIR FAKE_INPUT SCENARIO. A missing tool is a
 failure."""
 
-import json
 import os
 import shutil
 import subprocess
@@ -154,10 +153,7 @@ def test(compositor, source, fake_input_program):
     wayland.pointer_command(pointer, "release")
     wayland.pointer_command(pointer, f"at {SCREEN[0] - 2} {SCREEN[1] - 2}")
     moved = (ORIGIN[0] + 80, ORIGIN[1] + 40)
-    state = os.path.join(compositor.environment["XDG_STATE_HOME"], "tavrin-widget", "places.json")
-    e2e.wait_until(lambda: os.path.exists(state), "the place remembered after the drag")
-    with open(state) as file:
-        place = json.load(file)["places"][0]
+    place = e2e.wait_until(lambda: wayland.remembered_place(compositor), "the place remembered after the drag")
     e2e.check((place["x"], place["y"]) == moved, f"the drag left the widget at {place}, not {moved}")
     e2e.wait_until(lambda: shows(after, moved), "the widget at its new margins in KWin's screenshot")
 

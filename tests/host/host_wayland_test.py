@@ -416,10 +416,7 @@ def layer_surface_shows_clicks_and_moves(compositor, source, pointer_program):
     pointer_command(pointer, "release")
     park_cursor()
     moved = (ORIGIN[0] + 80, ORIGIN[1] + 40)
-    state = os.path.join(compositor.environment["XDG_STATE_HOME"], "tavrin-widget", "places.json")
-    e2e.wait_until(lambda: os.path.exists(state), "the place remembered after the drag")
-    with open(state) as file:
-        place = json.load(file)["places"][0]
+    place = e2e.wait_until(lambda: remembered_place(compositor), "the place remembered after the drag")
     e2e.check((place["x"], place["y"]) == moved, f"the drag left the widget at {place}, not {moved}")
     e2e.wait_until(lambda: shows(after, moved), "the widget at its new margins in a screenshot")
 
