@@ -1,5 +1,7 @@
 #include "host/session_bus.hpp"
 
+#include <gio/gio.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,6 +44,25 @@ bool preventSessionBusAutolaunch()
 bool sessionBusAutolaunchPrevented()
 {
     return prevented;
+}
+
+bool sessionBusNameOwned(const char* name)
+{
+    constexpr gint answerTimeoutMilliseconds = 5000;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus)
+        return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "NameHasOwner", g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
+        answerTimeoutMilliseconds, nullptr, nullptr);
+    gboolean owned = FALSE;
+    if (reply) {
+        g_variant_get(reply, "(b)", &owned);
+        g_variant_unref(reply);
+    }
+    g_object_unref(bus);
+    return owned;
 }
 
 } // namespace tavrin::host

@@ -13,6 +13,9 @@ bool preventSessionBusAutolaunch();
 // widget opens gets the environment as it was.
 bool sessionBusAutolaunchPrevented();
 
+// Whether someone owns `name` on the session bus now; false without a bus.
+[[nodiscard]] bool sessionBusNameOwned(const char* name);
+
 inline constexpr const char* sessionBusAddressVariable = "DBUS_SESSION_BUS_ADDRESS";
 
 } // namespace tavrin::host

@@ -1,5 +1,7 @@
 #include "host/shell_extension.hpp"
 
+#include "host/session_bus.hpp"
+
 #include <gio/gio.h>
 
 #include <utility>
@@ -30,20 +32,7 @@ std::string shellToken()
 
 bool shellExtensionListening()
 {
-    GDBusConnection* bus = extensionSessionBus();
-    if (!bus)
-        return false;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "NameHasOwner", g_variant_new("(s)", shellExtensionService), G_VARIANT_TYPE("(b)"),
-        G_DBUS_CALL_FLAGS_NONE, extensionCallTimeoutMilliseconds, nullptr, nullptr);
-    gboolean owned = FALSE;
-    if (reply) {
-        g_variant_get(reply, "(b)", &owned);
-        g_variant_unref(reply);
-    }
-    g_object_unref(bus);
-    return owned;
+    return sessionBusNameOwned(shellExtensionService);
 }
 
 Result<void, std::string> startThroughShell(const std::vector<std::string>& arguments)

@@ -22,6 +22,8 @@
 #include "host/screen_readings.hpp"
 #include "host/session_bus.hpp"
 #include "host/shell_extension.hpp"
+#include "host/shell_extension_dialog.hpp"
+#include "host/shell_extension_enabling.hpp"
 #include "host/single_instance.hpp"
 #include "host/start_at_login.hpp"
 #include "host/timeline_follower.hpp"
@@ -118,36 +120,43 @@ std::vector<std::string> shellArguments(const WidgetHostOptions& options)
     return arguments;
 }
 
+// An enabled extension listens within milliseconds; longer means the shell
+// could not load it.
+constexpr guint extensionStartMilliseconds = 3000;
+
+// How the companion extension takes part in this start.
+enum class ShellHandOver { handed, notNeeded, extensionMissing };
+
 // GNOME's Wayland session lets no window keep itself below the others: there
 // the companion extension starts the widget and keeps its window. Without the
 // extension the widget is a plain window, and says how to get the extension.
-bool handedToShell(const WidgetHostOptions& options)
+ShellHandOver handOverToShell(const WidgetHostOptions& options)
 {
 #ifdef GDK_WINDOWING_WAYLAND
     if (!GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()) || gtk_layer_is_supported() ||
         !shellToken().empty())
-        return false;
+        return ShellHandOver::notNeeded;
     if (!shellExtensionListening()) {
         std::fprintf(stderr,
                      "tavrin-widget host: this desktop offers no layer shell, so the widget is a "
                      "plain window; on GNOME, enable its extension with \"gnome-extensions enable "
                      "%s\" (after installing it, log out and in once)\n",
                      shellExtensionUuid);
-        return false;
+        return gnomeShellRunning() ? ShellHandOver::extensionMissing : ShellHandOver::notNeeded;
     }
     if (auto started = startThroughShell(shellArguments(options)); !started) {
         std::fprintf(stderr,
                      "tavrin-widget host: the desktop extension did not start the widget (%s); "
                      "it is shown as a plain window\n",
                      withControlsEscaped(started.error()).c_str());
-        return false;
+        return ShellHandOver::notNeeded;
     }
     std::printf("tavrin-widget host: the desktop extension shows the %s widget\n",
                 shownName(options.family).c_str());
-    return true;
+    return ShellHandOver::handed;
 #else
     (void)options;
-    return false;
+    return ShellHandOver::notNeeded;
 #endif
 }
 
@@ -170,7 +179,7 @@ std::vector<MonitorArea> monitorAreas(bool fromOrigin)
 class Host {
 public:
     Host(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options,
-         GMainLoop* loop)
+         GMainLoop* loop, bool offerShellExtension)
         : m_configuration(configuration.withProvider(TavrinWidgetProvider(options.fileManager)))
         , m_options(options)
         , m_loop(loop)
@@ -201,8 +210,13 @@ public:
             [] { openURL(openAppURL()); },
             [this](WidgetFamily family) { changeFamily(family); },
             [this](bool start) { return changeStartAtLogin(start); },
+            offerShellExtension ? std::function<void()>([this] { askToEnableShellExtension(); })
+                                : std::function<void()>(),
             [this] { g_main_loop_quit(m_loop); },
         });
+        if (offerShellExtension)
+            m_extensionWatch =
+                std::make_unique<ShellExtensionWatch>([this] { extensionListening(); });
         placeAtStart(remembered);
         m_monitorChanges = std::make_unique<MonitorChanges>([this] { monitorsChanged(); });
 
@@ -237,6 +251,8 @@ public:
     }
 
     void showBriefly() { m_window->showBriefly(); }
+    // Whether the widget should go on as the one the shell starts.
+    bool handsToShell() const { return m_handToShell; }
     void takeKeyboardFocus(const std::string& startupId) { m_window->takeKeyboardFocus(startupId); }
 
     // Lets the presses in flight finish and their reload requests leave;
@@ -252,6 +268,10 @@ public:
         if (m_trimSource != 0)
             g_source_remove(m_trimSource);
         m_trimSource = 0;
+        if (m_extensionSilent != 0)
+            g_source_remove(m_extensionSilent);
+        m_extensionSilent = 0;
+        m_extensionWatch.reset();
     }
 
 private:
@@ -463,6 +483,49 @@ private:
                       m_startAtLogin.enabled());
     }
 
+    // The shell enables the extension at once, or not before the next login.
+    void askToEnableShellExtension()
+    {
+        GtkWindow* parent = GTK_WINDOW(gtk_widget_get_toplevel(m_window->widget()));
+        offerShellExtension(parent, [this, alive = std::weak_ptr<bool>(m_alive)] {
+            enableShellExtension([this, alive](Result<void, std::string> enabled) {
+                if (alive.expired())
+                    return;
+                if (enabled) {
+                    if (m_extensionSilent == 0)
+                        m_extensionSilent = g_timeout_add(extensionStartMilliseconds,
+                                                          &Host::extensionStayedSilent, this);
+                    return;
+                }
+                extensionNotEnabled(enabled.error());
+            });
+        });
+    }
+
+    static gboolean extensionStayedSilent(gpointer data)
+    {
+        auto* self = static_cast<Host*>(data);
+        self->m_extensionSilent = 0;
+        self->extensionNotEnabled("the shell enabled it, but it did not start");
+        return G_SOURCE_REMOVE;
+    }
+
+    void extensionNotEnabled(const std::string& reason)
+    {
+        std::fprintf(stderr, "tavrin-widget host: cannot enable the desktop extension: %s\n",
+                     withControlsEscaped(reason).c_str());
+        explainShellExtensionFailure(GTK_WINDOW(gtk_widget_get_toplevel(m_window->widget())),
+                                     reason);
+    }
+
+    // Once the extension listens, this plain window gives way to the widget
+    // the shell starts, which keeps the desktop layer.
+    void extensionListening()
+    {
+        m_handToShell = true;
+        g_main_loop_quit(m_loop);
+    }
+
     bool changeStartAtLogin(bool start)
     {
         auto changed = start ? m_startAtLogin.enable() : m_startAtLogin.disable();
@@ -557,6 +620,11 @@ private:
     std::optional<std::string> m_home;
     ScreenPoint m_homeOffset;
     bool m_away = false;
+    bool m_handToShell = false;
+    std::unique_ptr<ShellExtensionWatch> m_extensionWatch;
+    guint m_extensionSilent = 0;
+    // Answers that come after the host is gone find it expired.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<MonitorChanges> m_monitorChanges;
 };
 
@@ -582,7 +650,8 @@ gboolean quitLoop(gpointer loop)
 
 int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHostOptions& options)
 {
-    if (handedToShell(options))
+    const ShellHandOver handOver = handOverToShell(options);
+    if (handOver == ShellHandOver::handed)
         return 0;
     const std::string identity = shownName(options.family) + "\n" + containerName(options);
     Host* running = nullptr;
@@ -621,8 +690,9 @@ int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHo
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     const guint interrupt = g_unix_signal_add(SIGINT, &quitLoop, loop);
     const guint terminate = g_unix_signal_add(SIGTERM, &quitLoop, loop);
+    bool handsToShell = false;
     {
-        Host host(configuration, options, loop);
+        Host host(configuration, options, loop, handOver == ShellHandOver::extensionMissing);
         running = &host;
         host.start();
         if (options.takeKeyboardFocus)
@@ -630,10 +700,17 @@ int runWidgetHost(const TavrinWidgetConfiguration& configuration, const WidgetHo
         g_main_loop_run(loop);
         running = nullptr;
         host.stop();
+        handsToShell = host.handsToShell();
     }
     g_source_remove(interrupt);
     g_source_remove(terminate);
     g_main_loop_unref(loop);
+    if (handsToShell) {
+        // The shell's widget claims the same name; this one lets it go first.
+        instance.reset();
+        if (handOverToShell(options) != ShellHandOver::handed)
+            return 1;
+    }
     return 0;
 }
 

@@ -14,6 +14,12 @@ struct WidgetMenu::Items {
             self->m_handlers.open();
     }
 
+    static void extensionAsked(GtkMenuItem*, gpointer data)
+    {
+        auto* self = static_cast<WidgetMenu*>(data);
+        self->m_handlers.enableShellExtension();
+    }
+
     static void closed(GtkMenuItem*, gpointer data)
     {
         auto* self = static_cast<WidgetMenu*>(data);
@@ -82,6 +88,13 @@ WidgetMenu::WidgetMenu(Handlers handlers)
         localized("widget.menu.start_at_login", localization).c_str());
     g_signal_connect(m_startAtLogin, "toggled", G_CALLBACK(&Items::startAtLoginToggled), this);
     gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), m_startAtLogin);
+
+    if (m_handlers.enableShellExtension) {
+        GtkWidget* extension = gtk_menu_item_new_with_label(
+            localized("widget.menu.enable_extension", localization).c_str());
+        g_signal_connect(extension, "activate", G_CALLBACK(&Items::extensionAsked), this);
+        gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), extension);
+    }
 
     gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), gtk_separator_menu_item_new());
     GtkWidget* close =

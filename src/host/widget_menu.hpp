@@ -9,8 +9,9 @@ typedef union _GdkEvent GdkEvent;
 
 namespace tavrin::host {
 
-// The widget's menu: Open Tavrin, Size (small, medium, large), Start at login
-// and Close, in the texts of the widget's catalogues.
+// The widget's menu: Open Tavrin, Size (small, medium, large), Start at login,
+// Enable the desktop extension (where one is offered) and Close, in the texts
+// of the widget's catalogues.
 class WidgetMenu {
 public:
     struct Handlers {
@@ -19,6 +20,8 @@ public:
         // Asked to start the widget at login or not; false when that
         // failed, and the item stays as it was.
         std::function<bool(bool)> startAtLogin;
+        // No item without it.
+        std::function<void()> enableShellExtension;
         std::function<void()> close;
     };
 

@@ -99,12 +99,16 @@ def below(windows, lower, upper):
     return titles.index(lower) < titles.index(upper)
 
 
-def test(shell, source, extension):
-    widget = os.path.join(shell.bundle, "bin", "tavrin-widget")
+def publish_example(shell, source):
     path = os.path.join(shell.container, "widget-snapshot.json")
     with open(path, "w") as file:
         json.dump(e2e.example_snapshot(source), file)
     os.chown(path, shell.account.pw_uid, shell.account.pw_gid)
+
+
+def test(shell, source, extension):
+    widget = os.path.join(shell.bundle, "bin", "tavrin-widget")
+    publish_example(shell, source)
     title = "Tavrin Widget (medium)"
 
     shell.spawn(["/usr/bin/python3", "-c", e2e.STAND_IN_WINDOW, "normal", "Cover", "0", "0", "600", "400",
@@ -202,7 +206,32 @@ def test(shell, source, extension):
     e2e.wait_until(placed_again, f"the widget back at {moved} after a restart")
 
 
+def without_the_extension_it_gives_way_once_enabled(shell, source, extension):
+    """A widget started while the extension is off is a plain window that says
+    how to enable it; enabled then (by the command it names, or by its menu,
+    which asks the shell the same), the shell's widget takes its place. Its
+    menu itself is not driven: input of virtual devices does not reach clients
+    in the headless shell."""
+    shell.probe("Disable", os.path.basename(extension))
+    publish_example(shell, source)
+    title = "Tavrin Widget (medium)"
+    widget = os.path.join(shell.bundle, "bin", "tavrin-widget")
+    plain = shell.spawn([widget, "host", "--family", "medium", "--container", shell.container], "plain.log",
+                        GDK_BACKEND="wayland")
+    shown = e2e.wait_until(lambda: shell.window(title), "the plain window")
+    e2e.check(not shown["skipTaskbar"], f"the widget was kept as a desktop widget without the extension: {shown}")
+    e2e.wait_until(lambda: "gnome-extensions enable" in wayland.log_of(plain), "the line saying how to enable it")
+
+    enabled = shell.run("gnome-extensions", "enable", os.path.basename(extension))
+    e2e.check(enabled.returncode == 0, f"gnome-extensions enable said {enabled.stdout!r} {enabled.stderr!r}")
+    e2e.wait_until(lambda: plain.poll() is not None, "the plain window's host to give way")
+    e2e.check(plain.returncode == 0, f"the plain window's host ended with {plain.returncode}")
+    e2e.wait_until(lambda: (shell.window(title) or {}).get("skipTaskbar"), "the shell's widget in its place")
+    e2e.check(len([w for w in shell.windows() if w["title"] == title]) == 1, "the plain window stayed")
+
+
 if __name__ == "__main__":
     sys.exit(wayland.run(lambda bundle, extension: GnomeShell(bundle, extension),
-                         {"the_extension_keeps_the_widget_on_the_desktop": test}, ("gnome-shell", "gsettings", "gdbus"),
+                         {"the_extension_keeps_the_widget_on_the_desktop": test,
+                          "without_the_extension_it_gives_way_once_enabled": without_the_extension_it_gives_way_once_enabled}, ("gnome-shell", "gsettings", "gdbus", "gnome-extensions"),
                          "EXTENSION_DIR"))

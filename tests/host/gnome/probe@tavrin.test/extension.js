@@ -10,6 +10,7 @@ const INTERFACE = `<node><interface name="test.tavrin.Probe">
   <method name="Windows"><arg type="s" direction="out"/></method>
   <method name="Activate"><arg type="s" direction="in"/></method>
   <method name="Reenable"><arg type="s" direction="in"/></method>
+  <method name="Disable"><arg type="s" direction="in"/></method>
   <method name="SwitchTo"><arg type="s" direction="in"/></method>
   <method name="Move">
     <arg type="s" direction="in"/><arg type="i" direction="in"/><arg type="i" direction="in"/>
@@ -47,6 +48,11 @@ class Probe {
     Reenable(uuid) {
         Main.extensionManager.disableExtension(uuid);
         Main.extensionManager.enableExtension(uuid);
+    }
+
+    // Turned off as a user does it, so that enabling it again is real.
+    Disable(uuid) {
+        Main.extensionManager.disableExtension(uuid);
     }
 
     // Chooses an entry of the Ctrl+Alt+Tab switcher, as its popup does.
