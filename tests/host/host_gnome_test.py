@@ -34,6 +34,7 @@ import host_wayland_test as wayland  # noqa: E402
 DISPLAY = "wayland-gnome"
 PROBE = "probe@tavrin.test"
 WIDGET_AT = (700, 120)
+ICONS = "Desktop Icons"
 
 
 class GnomeShell(wayland.Compositor):
@@ -99,6 +100,11 @@ def below(windows, lower, upper):
     return titles.index(lower) < titles.index(upper)
 
 
+def on_the_desktop(windows, title):
+    """Above the desktop icons and below the normal window."""
+    return below(windows, ICONS, title) and below(windows, title, "Cover")
+
+
 def publish_example(shell, source):
     path = os.path.join(shell.container, "widget-snapshot.json")
     with open(path, "w") as file:
@@ -114,6 +120,10 @@ def test(shell, source, extension):
     shell.spawn(["/usr/bin/python3", "-c", e2e.STAND_IN_WINDOW, "normal", "Cover", "0", "0", "600", "400",
                  e2e.COVER], "cover.log", GDK_BACKEND="wayland")
     e2e.wait_until(lambda: shell.window("Cover"), "the normal window")
+    # Desktop icons drawn by another extension's window, kept at the bottom.
+    shell.probe("StartDesktopIcons", json.dumps(["/usr/bin/python3", "-c", e2e.STAND_IN_WINDOW, "normal", ICONS,
+                                                 "0", "0", *map(str, wayland.SCREEN), "3465a4"]))
+    e2e.wait_until(lambda: (shell.window(ICONS) or {}).get("skipTaskbar"), "the desktop-icons window")
     # Another program's window with the widget's title is not the widget's.
     shell.spawn(["/usr/bin/python3", "-c", e2e.STAND_IN_WINDOW, "normal", "Tavrin Widget (small)", "0", "0", "200",
                  "200", "808080"], "copy.log", GDK_BACKEND="wayland")
@@ -133,19 +143,24 @@ def test(shell, source, extension):
     e2e.check(shown["allWorkspaces"] and not shown["inSwitcher"],
               f"the widget's window is not kept as a desktop widget: {shown}")
     e2e.check((shown["x"], shown["y"]) == WIDGET_AT, f"--position {WIDGET_AT} put it at {shown['x']},{shown['y']}")
-    e2e.check(below(shell.windows(), title, "Cover"), f"the widget is above the normal window: {shell.windows()}")
+    e2e.check(on_the_desktop(shell.windows(), title), f"the widget is above the normal window: {shell.windows()}")
 
     # Activated, as a click on it does, it is raised and lowered again at once.
     shell.probe("Activate", title)
     e2e.wait_until(lambda: shell.window(title)["focused"], "the widget to have the keyboard")
-    e2e.check(below(shell.windows(), title, "Cover"), "activating the widget raised it above the normal window")
+    e2e.check(on_the_desktop(shell.windows(), title), "activating the widget raised it above the normal window")
+
+    # A click on the desktop's icons leaves the widget above them.
+    shell.probe("Activate", ICONS)
+    e2e.wait_until(lambda: shell.window(ICONS)["focused"], "the desktop icons to have the keyboard")
+    e2e.check(on_the_desktop(shell.windows(), title), f"a click on the desktop icons hid the widget: {shell.windows()}")
 
     # Disabled and enabled again (as the lock screen does), the extension
     # finds the widget's window and keeps it below as before.
     shell.probe("Reenable", os.path.basename(extension))
     shell.probe("Activate", title)
     e2e.wait_until(lambda: shell.window(title)["focused"], "the widget to have the keyboard again")
-    e2e.check(below(shell.windows(), title, "Cover"), "after the extension came back, activation raised the widget")
+    e2e.check(on_the_desktop(shell.windows(), title), "after the extension came back, activation raised the widget")
 
     # Keyboard users reach it through Ctrl+Alt+Tab, and through host --focus
     # bound to a shortcut: it comes above with the keyboard, and goes back
@@ -154,7 +169,7 @@ def test(shell, source, extension):
         e2e.wait_until(lambda: shell.window(title)["focused"] and below(shell.windows(), "Cover", title),
                        f"the widget above the normal window with the keyboard after {what}")
         shell.probe("Activate", "Cover")
-        e2e.wait_until(lambda: below(shell.windows(), title, "Cover"), f"the widget back below after {what}")
+        e2e.wait_until(lambda: on_the_desktop(shell.windows(), title), f"the widget back below after {what}")
 
     shell.probe("SwitchTo", title)
     forward_then_back("Ctrl+Alt+Tab")
@@ -177,14 +192,14 @@ def test(shell, source, extension):
         return (place.get("x"), place.get("y"))
 
     e2e.wait_until(lambda: remembered() == moved, f"the place {moved} remembered after the move")
-    e2e.check(below(shell.windows(), title, "Cover"), "a move raised the widget above the normal window")
+    e2e.check(on_the_desktop(shell.windows(), title), "a move raised the widget above the normal window")
 
     # A second start shows the widget a moment, keeps the keyboard where it
     # was and adds no second widget.
     start()
     e2e.wait_until(lambda: below(shell.windows(), "Cover", title), "the widget shown by a second start")
     e2e.check(shell.window("Cover")["focused"], "a second start moved the keyboard")
-    e2e.wait_until(lambda: below(shell.windows(), title, "Cover"), "the widget back below after a second start",
+    e2e.wait_until(lambda: on_the_desktop(shell.windows(), title), "the widget back below after a second start",
                    limit=5.0)
     e2e.check(len([w for w in shell.windows() if w["title"] == title]) == 1, "a second start added a widget")
 
@@ -204,6 +219,7 @@ def test(shell, source, extension):
         return again and again["skipTaskbar"] and (again["x"], again["y"]) == moved
 
     e2e.wait_until(placed_again, f"the widget back at {moved} after a restart")
+    e2e.check(on_the_desktop(shell.windows(), title), f"restarted, the widget is not on the desktop: {shell.windows()}")
 
 
 def without_the_extension_it_gives_way_once_enabled(shell, source, extension):

@@ -115,7 +115,34 @@ var WidgetKeeper = class WidgetKeeper {
 
     _sendBack(host) {
         host.forward = false;
-        host.window.lower();
+        this._keepDown(host.window);
+    }
+
+    // Below every normal window, yet above a desktop-icons window: one that
+    // another extension keeps at the bottom, out of the window lists, over
+    // its whole monitor. That window wants the bottom anyway, so it goes
+    // there again, under the widget.
+    _keepDown(window) {
+        window.lower();
+        for (const other of global.display.list_all_windows()) {
+            if (other !== window && this._drawsDesktopIcons(other, window))
+                other.lower();
+        }
+    }
+
+    _drawsDesktopIcons(other, widget) {
+        if (other.get_window_type() !== Meta.WindowType.NORMAL || !other.is_skip_taskbar() ||
+            other.get_layer() !== widget.get_layer() || other.get_transient_for())
+            return false;
+        for (const host of this._hosts.values()) {
+            if (host.window === other)
+                return false;
+        }
+        const frame = other.get_frame_rect();
+        const area = other.get_work_area_current_monitor();
+        return frame.x <= area.x && frame.y <= area.y &&
+            frame.x + frame.width >= area.x + area.width &&
+            frame.y + frame.height >= area.y + area.height;
     }
 
     _windowCreated(window, {alreadyShown = false} = {}) {
@@ -131,7 +158,7 @@ var WidgetKeeper = class WidgetKeeper {
                 // Lowered as it is raised, no frame shows it above a window.
                 window.connect('raised', () => {
                     if (!host.forward)
-                        window.lower();
+                        this._keepDown(window);
                 }),
                 window.connect('notify::appears-focused', () => {
                     if (host.forward && !window.appears_focused)
@@ -164,7 +191,7 @@ var WidgetKeeper = class WidgetKeeper {
         if (host.place)
             window.move_frame(true, host.place.x, host.place.y);
         host.place = null;
-        window.lower();
+        this._keepDown(window);
         // A new window takes the keyboard; the widget gives it back.
         if (host.previousFocus && host.previousFocus !== window)
             host.previousFocus.focus(global.get_current_time());

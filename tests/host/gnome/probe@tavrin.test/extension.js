@@ -2,7 +2,7 @@
 // sees it, bottom to top, and what a user's click or drag would do to one.
 'use strict';
 
-const {Gio} = imports.gi;
+const {Gio, Meta} = imports.gi;
 const AltTab = imports.ui.altTab;
 const Main = imports.ui.main;
 
@@ -11,6 +11,7 @@ const INTERFACE = `<node><interface name="test.tavrin.Probe">
   <method name="Activate"><arg type="s" direction="in"/></method>
   <method name="Reenable"><arg type="s" direction="in"/></method>
   <method name="Disable"><arg type="s" direction="in"/></method>
+  <method name="StartDesktopIcons"><arg type="as" direction="in"/></method>
   <method name="SwitchTo"><arg type="s" direction="in"/></method>
   <method name="Move">
     <arg type="s" direction="in"/><arg type="i" direction="in"/><arg type="i" direction="in"/>
@@ -53,6 +54,31 @@ class Probe {
     // Turned off as a user does it, so that enabling it again is real.
     Disable(uuid) {
         Main.extensionManager.disableExtension(uuid);
+    }
+
+    // A desktop-icons window as GNOME's own such extension keeps one: started
+    // by the shell, out of the window lists, on every workspace, over the
+    // whole work area (it asks for the monitor's size), and lowered whenever it is raised or shown.
+    StartDesktopIcons(argv) {
+        const launcher = new Gio.SubprocessLauncher({flags: Gio.SubprocessFlags.NONE});
+        launcher.setenv('GDK_BACKEND', 'wayland', true);
+        const client = Meta.WaylandClient.new(launcher);
+        client.spawnv(global.display, argv);
+        launcher.close();
+        const created = global.display.connect('window-created', (display, window) => {
+            if (!client.owns_window(window))
+                return;
+            global.display.disconnect(created);
+            const keepDown = () => {
+                client.hide_from_window_list(window);
+                window.stick();
+                const area = window.get_work_area_current_monitor();
+                window.move_frame(true, area.x, area.y);
+                window.lower();
+            };
+            window.connect('shown', keepDown);
+            window.connect('raised', () => window.lower());
+        });
     }
 
     // Chooses an entry of the Ctrl+Alt+Tab switcher, as its popup does.
