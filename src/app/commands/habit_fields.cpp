@@ -141,9 +141,13 @@ std::string describeWeekdays(WeekdaySet weekdays)
     if (weekdays == everyWeekday)
         return "daily";
     std::string text;
-    for (std::size_t day = 0; day < weekdayNames.size(); ++day)
-        if (weekdays >> day & 1)
-            text += (text.empty() ? "" : ",") + std::string(weekdayNames[day]);
+    for (std::size_t day = 0; day < weekdayNames.size(); ++day) {
+        if (!(weekdays >> day & 1))
+            continue;
+        if (!text.empty())
+            text += ',';
+        text += weekdayNames[day];
+    }
     return text;
 }
 
