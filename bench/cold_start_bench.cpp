@@ -108,6 +108,8 @@ ColdStart measure(benchmark::State& state)
         TAVRIN_WIDGET_PROGRAM, "render",           "--family", "large", "--scale", "2",
         "--container",         container.string(), "--out",    ourFile};
     const tavrin::ui::PngEncoding encoding;
+    // libspng's filter choice for none: our writer never filters rows.
+    const std::string unfilteredRows = "8";
     // The large family is 364 by 382 points.
     const std::vector<std::string> floor = {TAVRIN_COLD_START_FLOOR,
                                             floorFile,
@@ -115,7 +117,7 @@ ColdStart measure(benchmark::State& state)
                                             "764",
                                             std::to_string(encoding.compressionLevel),
                                             std::to_string(encoding.compressionStrategy),
-                                            std::to_string(encoding.filterChoice)};
+                                            unfilteredRows};
 
     ColdStart result;
     for (auto _ : state) {

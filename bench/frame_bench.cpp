@@ -163,7 +163,7 @@ void figureFramePngSize(benchmark::State& state, WidgetFamily widgetFamily)
 }
 
 // Not a figure: the large frame encoded at each compression level, zlib
-// strategy and filter choice, for choosing the encoder's settings by size and
+// strategy and thread count, for choosing the encoder's settings by size and
 // time.
 void pngEncodingChoice(benchmark::State& state, ui::PngEncoding encoding)
 {
@@ -213,12 +213,12 @@ const bool registered = [] {
                 ->Unit(benchmark::kMillisecond);
     for (int level : {1, 2, 3, 4, 6})
         for (int strategy : {0, 1, 3})
-            for (int filter : {8, 16, 32, 128, 248})
+            for (unsigned threads : {1u, 2u})
                 benchmark::RegisterBenchmark(
-                    ("pngEncodingChoice/large/level:" + std::to_string(level) +
-                     "/strategy:" + std::to_string(strategy) + "/filter:" + std::to_string(filter))
+                    ("pngEncodingChoice/large/level:" + std::to_string(level) + "/strategy:" +
+                     std::to_string(strategy) + "/threads:" + std::to_string(threads))
                         .c_str(),
-                    pngEncodingChoice, ui::PngEncoding{level, strategy, filter})
+                    pngEncodingChoice, ui::PngEncoding{level, strategy, threads})
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(0.05);
     return true;

@@ -20,7 +20,10 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-svg)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# libspng reads PNGs back in tests and writes the cold start's floor; zlib
+# deflates the widget's own pictures.
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 gtk-layer-shell-0 x11 xrandr wayland-client)
 
 find_program(MSGFMT_EXECUTABLE msgfmt REQUIRED)

@@ -9,7 +9,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake ninja-build pkg-config help2man gettext
   libsimdjson-dev nlohmann-json3-dev libplist-dev libsystemd-dev libfmt-dev libexpected-dev
-  libsqlite3-dev libcairo2-dev libpango1.0-dev libicu-dev libgtk-3-dev libgtk-layer-shell-dev libspng-dev
+  libsqlite3-dev libcairo2-dev libpango1.0-dev libicu-dev libgtk-3-dev libgtk-layer-shell-dev libspng-dev zlib1g-dev
   libpng-dev libxrandr-dev libwayland-dev wayland-protocols
   fonts-inter fonts-noto-color-emoji fonts-material-design-icons-iconfont fonts-comfortaa
 )

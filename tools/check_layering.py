@@ -29,6 +29,7 @@ OUTSIDE = {
     "PkgConfig::PANGO": ("pango/", "fontconfig/", "glib.h", "glib/", "glib-object.h", "gobject/"),
     "PkgConfig::ICU": ("unicode/",),
     "PkgConfig::SPNG": ("spng.h",),
+    "PkgConfig::ZLIB": ("zlib.h",),
     "PkgConfig::GTK": ("gtk/", "gdk/", "gtk-layer-shell/", "gio/", "glib.h", "glib/",
                        "glib-object.h", "gobject/", "atk/", "cairo.h", "cairo/", "pango/", "X11/",
                        "wayland-client"),

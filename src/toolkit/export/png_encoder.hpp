@@ -15,14 +15,15 @@ namespace tavrin::ui {
 // well without filtering, while trying every filter on every row costs more
 // than compressing. Level 2 unfiltered encodes a large widget about nine
 // times faster than level 6 with all filters, and smaller than Cairo's own
-// writer at its defaults.
+// writer at its defaults. Rows are never filtered.
 struct PngEncoding {
     // zlib's level, 0 (store) to 9 (smallest).
     int compressionLevel = 2;
     // zlib's strategy: 0 default, 1 filtered, 2 Huffman only, 3 run-length.
     int compressionStrategy = 0;
-    // libspng's filter choice, a mask of SPNG_FILTER_CHOICE_* (8: none, 248: all five).
-    int filterChoice = 8;
+    // At most this many threads compress bands of rows side by side; a small
+    // picture takes one.
+    unsigned threads = 2;
 
     friend bool operator==(const PngEncoding&, const PngEncoding&) = default;
 };
@@ -33,7 +34,7 @@ struct PngResult {
     std::optional<std::string> error;
 };
 
-// Encodes with libspng: 8-bit RGB when every pixel is opaque, RGBA otherwise.
+// 8-bit RGB when every pixel is opaque, RGBA otherwise.
 PngResult encodePng(const RasterImage& image, const PngEncoding& encoding = {});
 
 } // namespace tavrin::ui

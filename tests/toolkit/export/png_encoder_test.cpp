@@ -50,18 +50,35 @@ TEST(PngEncoder, translucent_pixels_are_written_with_straight_alpha)
     EXPECT_EQ(decoded.rgba[3], 0x80);
 }
 
-TEST(PngEncoder, every_level_gives_the_same_pixels)
+// Large enough to be split into bands; a gradient with noise, so that rows
+// refer back across a band's edge.
+RasterImage noisyGradient(int width, int height, std::uint32_t alpha)
 {
-    RasterImage gradient = image(64, 64, 0);
-    for (int index = 0; index < 64 * 64; ++index) {
-        const std::uint32_t pixel = 0xFF000000u | std::uint32_t(index * 7919 % 0xFFFFFF);
-        std::memcpy(gradient.pixels.data() + index * 4, &pixel, 4);
+    RasterImage picture = image(width, height, 0);
+    std::uint32_t noise = 1;
+    for (int index = 0; index < width * height; ++index) {
+        noise = noise * 1103515245u + 12345u;
+        const std::uint32_t grey = std::uint32_t(index / width % 256) ^ ((noise >> 16) & 7);
+        const std::uint32_t pixel = alpha << 24 | grey << 16 | grey << 8 | grey;
+        std::memcpy(picture.pixels.data() + index * 4, &pixel, 4);
     }
-    const auto reference = decodePng(encodePng(gradient, {0, 0, 8}).bytes).rgba;
-    for (int level : {1, 6, 9}) {
-        const auto encoded = encodePng(gradient, {level, 0, 248});
-        ASSERT_FALSE(encoded.error);
-        EXPECT_EQ(decodePng(encoded.bytes).rgba, reference) << level;
+    return picture;
+}
+
+TEST(PngEncoder, every_level_strategy_and_band_count_gives_the_same_pixels)
+{
+    for (const std::uint32_t alpha : {0xFFu, 0x80u}) {
+        const RasterImage picture = noisyGradient(700, 400, alpha);
+        const auto reference = decodePng(encodePng(picture, {0, 0, 1}).bytes).rgba;
+        ASSERT_EQ(reference.size(), std::size_t(700 * 400 * 4));
+        for (const PngEncoding encoding :
+             {PngEncoding{1, 0, 2}, PngEncoding{2, 0, 2}, PngEncoding{2, 3, 2},
+              PngEncoding{6, 1, 4}, PngEncoding{9, 0, 3}}) {
+            const auto encoded = encodePng(picture, encoding);
+            ASSERT_FALSE(encoded.error);
+            EXPECT_EQ(decodePng(encoded.bytes).rgba, reference)
+                << encoding.compressionLevel << " " << encoding.threads << " " << alpha;
+        }
     }
 }
 
