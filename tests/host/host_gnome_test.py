@@ -246,8 +246,58 @@ def without_the_extension_it_gives_way_once_enabled(shell, source, extension):
     e2e.check(len([w for w in shell.windows() if w["title"] == title]) == 1, "the plain window stayed")
 
 
+# Starts a desktop entry, or one of its actions, as a desktop's launcher does.
+LAUNCH = r"""
+import sys
+from gi.repository import Gio
+entry = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+if len(sys.argv) > 2:
+    entry.launch_action(sys.argv[2], Gio.AppLaunchContext())
+else:
+    entry.launch([], Gio.AppLaunchContext())
+"""
+
+
+def every_start_path_hands_the_widget_to_the_shell(shell, source, extension):
+    """The package's desktop entry and each of its actions, as the desktop
+    launches them (an autostart entry is launched the same way), reach the
+    shell's widget: a started widget is kept by the shell, a second start adds
+    none, and the focus action gives it the keyboard, also out of the overview,
+    which the shell starts in."""
+    with open(os.path.join(source, "data", "tavrin-widget.desktop.in")) as file:
+        entry = (file.read().replace("@TAVRIN_INSTALLED_COMMAND@", os.path.join(shell.bundle, "bin", "tavrin-widget"))
+                 .replace("@TAVRIN_APPLICATION_ID@", "app.tavrin.Tavrin.Widget"))
+    path = os.path.join(shell.work, "app.tavrin.Tavrin.Widget.desktop")
+    with open(path, "w") as file:
+        file.write(entry)
+    os.chmod(path, 0o644)
+
+    def launch(*action):
+        result = shell.run("/usr/bin/python3", "-c", LAUNCH, path, *action)
+        e2e.check(result.returncode == 0, f"launching {action or 'the entry'} said {result.stderr!r}")
+
+    def kept(size):
+        return (shell.window(f"Tavrin Widget ({size})") or {}).get("skipTaskbar")
+
+    shell.spawn(["/usr/bin/python3", "-c", e2e.STAND_IN_WINDOW, "normal", "Cover", "0", "0", "600", "400",
+                 e2e.COVER], "cover.log", GDK_BACKEND="wayland")
+    e2e.wait_until(lambda: shell.window("Cover"), "the normal window")
+    launch()
+    e2e.wait_until(lambda: kept("small"), "the entry's small widget kept by the shell")
+    for action in ("medium", "large"):
+        launch(action)
+        e2e.wait_until(lambda: kept(action), f"the {action} action's widget kept by the shell")
+    shell.probe("Activate", "Cover")
+    e2e.wait_until(lambda: shell.window("Cover")["focused"], "the normal window to have the keyboard")
+    launch("focus")
+    e2e.wait_until(lambda: shell.window("Tavrin Widget (small)")["focused"], "the focus action's keyboard")
+    e2e.check(len([w for w in shell.windows() if w["title"].startswith("Tavrin Widget")]) == 3,
+              f"a start added a widget: {shell.windows()}")
+
+
 if __name__ == "__main__":
     sys.exit(wayland.run(lambda bundle, extension: GnomeShell(bundle, extension),
                          {"the_extension_keeps_the_widget_on_the_desktop": test,
-                          "without_the_extension_it_gives_way_once_enabled": without_the_extension_it_gives_way_once_enabled}, ("gnome-shell", "gsettings", "gdbus", "gnome-extensions"),
+                          "without_the_extension_it_gives_way_once_enabled": without_the_extension_it_gives_way_once_enabled,
+                          "every_start_path_hands_the_widget_to_the_shell": every_start_path_hands_the_widget_to_the_shell}, ("gnome-shell", "gsettings", "gdbus", "gnome-extensions"),
                          "EXTENSION_DIR"))

@@ -107,10 +107,20 @@ var WidgetKeeper = class WidgetKeeper {
 
     _bringForward(host, keyboard, timestamp) {
         host.forward = true;
-        if (keyboard)
-            Main.activateWindow(host.window, timestamp);
-        else
+        if (!keyboard) {
             host.window.raise();
+            return;
+        }
+        // Leaving the overview gives the keyboard back to the window that had
+        // it before; the widget takes it again once the overview is gone.
+        if (Main.overview.visible) {
+            const hidden = Main.overview.connect('hidden', () => {
+                Main.overview.disconnect(hidden);
+                if (host.window && host.forward)
+                    host.window.activate(global.get_current_time());
+            });
+        }
+        Main.activateWindow(host.window, timestamp);
     }
 
     _sendBack(host) {
