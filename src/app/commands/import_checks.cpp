@@ -87,8 +87,11 @@ Result<void, std::string> checkImport(const StoreExport& document, std::span<con
         const Habit& habit = exported.habit;
         if (auto fields = checkFields(index, habit); !fields)
             return fields;
-        if (auto days = checkDays(index, exported); !days)
-            return days;
+        if (auto checked = checkDays(index, exported); !checked)
+            return checked;
+        if (exported.timerStartedAt && !habit.usesTimer)
+            return tl::unexpected(fmt::format(
+                "$.habits[{}].timerStartedAt: a timer runs only for a habit that uses one", index));
         if (!ids.insert(habit.id).second)
             return tl::unexpected(fmt::format("$.habits[{}].id: {} is given to two habits", index,
                                               habit.id.uuidString()));

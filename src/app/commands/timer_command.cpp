@@ -62,12 +62,13 @@ int stopTimer(CommandContext& context, const Habit& habit)
     if (!day)
         return day.error().exitStatus;
     // Whole minutes, as the widget shows them; a clock set back counts none.
-    const auto minutes = std::max<std::int64_t>(
+    const auto elapsedMinutes = std::max<std::int64_t>(
         0, std::chrono::floor<std::chrono::minutes>(context.now - **running).count());
     auto before = store.progress(habit.id, *day);
     if (!before)
         return report(context, exitSystemFailure, before.error().description).exitStatus;
-    auto after = minutes > 0 ? addProgress(habit, *before, minutes) : ProgressChange{*before};
+    auto after =
+        elapsedMinutes > 0 ? addProgress(habit, *before, elapsedMinutes) : ProgressChange{*before};
     if (!after)
         return report(context, exitFailure,
                       fmt::format("habit: \"{}\" {}", habit.name, after.error()))
@@ -82,7 +83,7 @@ int stopTimer(CommandContext& context, const Habit& habit)
         return report(context, exitSystemFailure, stored.error().description).exitStatus;
     if (auto committed = transaction->commit(); !committed)
         return report(context, exitSystemFailure, committed.error().description).exitStatus;
-    fmt::print("{}: timer stopped after {} min; {} ({}/{}) on day {}\n", habit.name, minutes,
+    fmt::print("{}: timer stopped after {} min; {} ({}/{}) on day {}\n", habit.name, elapsedMinutes,
                toString(after->state), after->value, habit.target, *day);
     return publishChanges(context, true);
 }

@@ -29,11 +29,11 @@ ordered_json toJson(const ExportedHabit& exported)
     for (int day = 0; day < daysInWeek; ++day)
         if (habit.weekdays >> day & 1)
             weekdays.push_back(weekdayNames[static_cast<std::size_t>(day)]);
-    auto days = ordered_json::array();
+    auto dayObjects = ordered_json::array();
     for (const auto& record : exported.days)
-        days.push_back({{"day", record.day},
-                        {"value", record.progress.value},
-                        {"state", toString(record.progress.state)}});
+        dayObjects.push_back({{"day", record.day},
+                              {"value", record.progress.value},
+                              {"state", toString(record.progress.state)}});
     return {{"id", habit.id.uuidString()},
             {"name", habit.name},
             {"icon", habit.icon},
@@ -48,7 +48,7 @@ ordered_json toJson(const ExportedHabit& exported)
             {"timerStartedAt", exported.timerStartedAt
                                    ? ordered_json(formatInternetDate(*exported.timerStartedAt))
                                    : ordered_json(nullptr)},
-            {"days", std::move(days)}};
+            {"days", std::move(dayObjects)}};
 }
 
 std::optional<WeekdaySet> readWeekdays(JsonReader& reader, Element element, const JsonPath& path)
@@ -101,19 +101,19 @@ std::optional<std::optional<Date>> readTimer(JsonReader& reader, Element element
 std::optional<std::vector<DayRecord>> readDays(JsonReader& reader, Element element,
                                                const JsonPath& path)
 {
-    auto days = reader.list<DayRecord>(
+    auto records = reader.list<DayRecord>(
         element, path, [&](Element item, const JsonPath& at) { return readDay(reader, item, at); });
-    if (!days)
+    if (!records)
         return std::nullopt;
     std::set<std::int64_t> seen;
-    for (std::size_t index = 0; index < days->size(); ++index)
-        if (!seen.insert((*days)[index].day).second) {
+    for (std::size_t index = 0; index < records->size(); ++index)
+        if (!seen.insert((*records)[index].day).second) {
             reader.fail(path.element(index),
-                        fmt::format("day {} is listed twice", (*days)[index].day));
+                        fmt::format("day {} is listed twice", (*records)[index].day));
             return std::nullopt;
         }
-    std::ranges::sort(*days, {}, &DayRecord::day);
-    return days;
+    std::ranges::sort(*records, {}, &DayRecord::day);
+    return records;
 }
 
 std::optional<ExportedHabit> readHabit(JsonReader& reader, Element element, const JsonPath& path)
@@ -128,7 +128,7 @@ std::optional<ExportedHabit> readHabit(JsonReader& reader, Element element, cons
         return readWeekdays(reader, value, at);
     };
     auto timer = [&](Element value, const JsonPath& at) { return readTimer(reader, value, at); };
-    auto days = [&](Element value, const JsonPath& at) { return readDays(reader, value, at); };
+    auto dayList = [&](Element value, const JsonPath& at) { return readDays(reader, value, at); };
     ExportedHabit exported;
     Habit& habit = exported.habit;
     bool complete =
@@ -144,7 +144,7 @@ std::optional<ExportedHabit> readHabit(JsonReader& reader, Element element, cons
         reader.field(*object, path, "archived", habit.archived, &JsonReader::boolean) &&
         reader.field(*object, path, "createdDay", habit.createdDay, &JsonReader::integer) &&
         reader.field(*object, path, "timerStartedAt", exported.timerStartedAt, timer) &&
-        reader.field(*object, path, "days", exported.days, days);
+        reader.field(*object, path, "days", exported.days, dayList);
     if (!complete)
         return std::nullopt;
     return exported;
@@ -246,14 +246,14 @@ Result<StoreExport, StoreFailure> exportStore(const HabitStore& store)
     if (!habits)
         return tl::unexpected(habits.error());
     for (auto& habit : *habits) {
-        auto days = store.history(habit.id, everyDayFirst, everyDayLast);
-        if (!days)
-            return tl::unexpected(days.error());
+        auto records = store.history(habit.id, everyDayFirst, everyDayLast);
+        if (!records)
+            return tl::unexpected(records.error());
         auto timer = store.timerStart(habit.id);
         if (!timer)
             return tl::unexpected(timer.error());
         habit.position = static_cast<std::int64_t>(document.habits.size());
-        document.habits.push_back({std::move(habit), std::move(*days), *timer});
+        document.habits.push_back({std::move(habit), std::move(*records), *timer});
     }
     return document;
 }

@@ -354,8 +354,12 @@ TEST_F(TavrinCommandTest, an_export_imports_whole_and_an_import_asks_before_touc
     twoNames.replace(twoNames.find("\"Run\""), 5, "\"READ\"");
     std::string checkTarget = exported;
     checkTarget.replace(checkTarget.rfind("\"target\": 1"), 11, "\"target\": 3");
+    std::string checkTimer = exported;
+    checkTimer.replace(checkTimer.rfind("null"), 4, "\"2024-10-04T11:00:00Z\"");
     const Case cases[] = {
         {"broken.json", "{", 1, "broken.json: $: "},
+        {"timer.json", checkTimer, 1,
+         "timer.json: $.habits[1].timerStartedAt: a timer runs only for a habit that uses one"},
         {"names.json", twoNames, 1,
          "names.json: $.habits[1].name: \"READ\" is the name of $.habits[0]"},
         {"target.json", checkTarget, 1,
