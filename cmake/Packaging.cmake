@@ -38,5 +38,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps does not see it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-inter, fonts-noto-color-emoji, fonts-material-design-icons-iconfont, fonts-comfortaa, libsystemd0")
+# The autostart entry is configuration: an administrator's change to it (such
+# as Hidden=true) survives an upgrade, and a purge removes it.
+file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles
+     "/etc/xdg/autostart/${TAVRIN_APP_BUNDLE_IDENTIFIER}.desktop\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)

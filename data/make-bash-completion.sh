@@ -62,9 +62,20 @@ options_of() {
     sort -u | tr '\n' ' '
 }
 
-# Whether the usage line names a FILE operand (one that follows no option).
+# The usage line's operands: what follows no option.
+operands_of() {
+  usage_of "$1" | sed -E 's/--[a-z-]+ [A-Za-z|]+//g'
+}
+
+# Whether the usage line names a FILE operand.
 takes_file_operand() {
-  usage_of "$1" | sed -E 's/--[a-z-]+ [A-Za-z|]+//g' | grep -qE '(^|[ [])FILE\]?( |$)'
+  operands_of "$1" | grep -qE '(^|[ [])FILE\]?( |$)'
+}
+
+# The words a first operand may be ("start|stop HABIT").
+first_operand_choices() {
+  operands_of "$1" | sed -E 's/^Usage: [^ ]+ [^ ]+ (\[OPTIONS\] )?//' |
+    grep -oE '^[a-z]+(\|[a-z]+)+( |$)' | tr '|' ' ' | sed 's/ *$//' || true
 }
 
 option_lines=
@@ -76,7 +87,10 @@ for name in $commands; do
   [[ $options == *--help* ]] || options+="--help"
   option_lines+=$(printf '\n    %s) options="%s" ;;' "$name" "${options% }")
   value_lines+=$'\n'$(value_cases "$name" "$help")
-  if takes_file_operand "$help"; then
+  choices=$(first_operand_choices "$help")
+  if [[ -n $choices ]]; then
+    operand_lines+=$(printf '\n    %s) ((COMP_CWORD != 2)) || %s_words "%s" ;;' "$name" "$function" "$choices")
+  elif takes_file_operand "$help"; then
     operand_lines+=$(printf '\n    %s) %s_paths -f ;;' "$name" "$function")
   fi
 done

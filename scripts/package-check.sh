@@ -19,7 +19,9 @@ deb=$(scripts/package.sh | tail -1)
 if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
 work=$(mktemp -d)
 installed=
+serve_pid=
 cleanup() {
+  [[ -z $serve_pid ]] || kill "$serve_pid" 2>/dev/null || true
   [[ -z $installed ]] || $sudo apt-get purge -y -qq "$name" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -93,6 +95,56 @@ mkdir -m 700 "$work/runtime"
 cp "$unit" "$work/$id@medium.service"
 XDG_RUNTIME_DIR=$work/runtime systemd-analyze --user --man=no verify "$work/$id@medium.service" ||
   fail "$unit does not verify"
+# The main application's service: its autostart entry and its user unit, both
+# named by the application's id, the widget's id less ".Widget".
+app_id=${id%.Widget}
+service_entry=/etc/xdg/autostart/$app_id.desktop
+desktop-file-validate "$service_entry" || fail "$service_entry is not a valid desktop entry"
+grep -qx 'Exec="/usr/bin/tavrin" serve' "$service_entry" || fail "$service_entry does not start /usr/bin/tavrin serve"
+dpkg-query --showformat='${Conffiles}' --show "$name" | grep -q " $service_entry " ||
+  fail "$service_entry is not a configuration file of the package"
+service_unit=/usr/lib/systemd/user/$app_id.service
+grep -qx 'ExecStart="/usr/bin/tavrin" serve' "$service_unit" || fail "$service_unit does not start /usr/bin/tavrin serve"
+XDG_RUNTIME_DIR=$work/runtime systemd-analyze --user --man=no verify "$service_unit" ||
+  fail "$service_unit does not verify"
+# The installed service itself, as a login starts it: no options, in a home of
+# its own. A press parked by the widget's command in the default container is
+# applied and published again; a second start exits 0; SIGTERM stops it.
+serve_home=$work/serve-home
+mkdir -m 700 "$serve_home"
+served=(env -i PATH=/usr/bin:/bin HOME="$serve_home" TZ=UTC XDG_RUNTIME_DIR="$work/runtime"
+  DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus)
+"${served[@]}" /usr/bin/tavrin add "Served" >/dev/null || fail "/usr/bin/tavrin add failed in $serve_home"
+habit=$("${served[@]}" /usr/bin/tavrin list | awk '{ print $1; exit }')
+# env executes the service in its own process, so that $! is the service.
+"${served[@]}" /usr/bin/tavrin serve >"$work/serve.log" 2>&1 &
+serve_pid=$!
+lock=$serve_home/.local/share/tavrin/serve.lock
+for _ in $(seq 100); do
+  [[ -e $lock ]] && ! flock -n "$lock" true && break
+  sleep 0.05
+done
+flock -n "$lock" true && fail "tavrin serve took no lock: $(cat "$work/serve.log")"
+second=$("${served[@]}" timeout 10 /usr/bin/tavrin serve) || fail "a second tavrin serve exited $?"
+[[ $second == *"already running"* ]] || fail "a second tavrin serve said: $second"
+day=$("${served[@]}" /usr/bin/tavrin-widget check | sed -nE 's/^day (-?[0-9]+),.*/\1/p')
+[[ -n $day ]] || fail "tavrin serve published no snapshot"
+"${served[@]}" /usr/bin/tavrin-widget press --habit "$habit" --day "$day" || fail "tavrin-widget press failed"
+parked=$(date +%s%N)
+for _ in $(seq 200); do
+  [[ $("${served[@]}" /usr/bin/tavrin-widget pending --json) == "[]" ]] && break
+  sleep 0.01
+done
+applied_ms=$((($(date +%s%N) - parked) / 1000000))
+[[ $("${served[@]}" /usr/bin/tavrin-widget pending --json) == "[]" ]] || fail "tavrin serve left the press parked"
+today=$("${served[@]}" /usr/bin/tavrin today | head -1)
+[[ $today == "Day $day: 1 of 1 done" ]] || fail "after the press, tavrin today says: $today"
+snapshot=$(find "$serve_home/.local/share" -mindepth 2 -maxdepth 2 -name widget-snapshot.json)
+grep -q '^  "done": 1,' "$snapshot" || fail "the snapshot $snapshot does not show the press"
+kill -TERM "$serve_pid"
+wait "$serve_pid" || fail "tavrin serve exited $? on SIGTERM: $(cat "$work/serve.log")"
+serve_pid=
+echo "package-check: tavrin serve applied a parked press (seen within ${applied_ms} ms) and published it"
 # The GNOME Shell extension starts the installed command; its zip files beside it.
 extension=/usr/share/gnome-shell/extensions/desktop-widget@tavrin.app
 grep -qF "\"host-program\": \"$command\"" "$extension/metadata.json" ||
@@ -111,11 +163,18 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin-widget render --fam); COMP_
                      _tavrin_widget; echo "${COMPREPLY[*]}"' - "$completion")
 [[ $completed == $'--family\nsmall medium large' ]] || fail "$completion completed: $completed"
 # The main application's manual page and completion, made the same way.
-zcat /usr/share/man/man1/tavrin.1.gz | grep -q '^\.SS serve' || fail "tavrin's manual page does not describe serve"
+for command in serve edit history timer export import; do
+  zcat /usr/share/man/man1/tavrin.1.gz | grep -q "^\.SS $command\$" || fail "tavrin's manual page does not describe $command"
+done
 # shellcheck disable=SC2016
 completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin add --ki); COMP_CWORD=2; _tavrin; echo "${COMPREPLY[*]}"' \
   - /usr/share/bash-completion/completions/tavrin)
 [[ $completed == --kind ]] || fail "tavrin's completion completed: $completed"
+# shellcheck disable=SC2016
+completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin timer ""); COMP_CWORD=2; _tavrin; echo "${COMPREPLY[*]}"
+                     COMP_WORDS=(tavrin import --re); COMP_CWORD=2; _tavrin; echo "${COMPREPLY[*]}"' \
+  - /usr/share/bash-completion/completions/tavrin)
+[[ $completed == $'start stop\n--replace' ]] || fail "tavrin's completion completed: $completed"
 # The contract for a main application, as in the sources, and the manual page naming it.
 for source in docs/integration.md docs/widget-snapshot.schema.json examples/habit_app.py; do
   document=/usr/share/doc/$name/${source#docs/}

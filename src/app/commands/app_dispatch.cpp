@@ -2,9 +2,13 @@
 
 #include "app/commands/command_context.hpp"
 #include "app/commands/day_start_command.hpp"
+#include "app/commands/edit_command.hpp"
 #include "app/commands/habit_commands.hpp"
+#include "app/commands/history_command.hpp"
 #include "app/commands/progress_commands.hpp"
 #include "app/commands/serve_command.hpp"
+#include "app/commands/timer_command.hpp"
+#include "app/commands/transfer_commands.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,12 +20,14 @@ namespace {
 
 constexpr int commandNameColumn = 10;
 
-const std::array<const AppCommand*, 13>& commands()
+const std::array<const AppCommand*, 18>& commands()
 {
-    static const std::array<const AppCommand*, 13> all{
-        &addCommand(),     &listCommand(),     &todayCommand(), &doneCommand(),    &undoCommand(),
-        &skipCommand(),    &slipCommand(),     &pressCommand(), &archiveCommand(), &removeCommand(),
-        &publishCommand(), &dayStartCommand(), &serveCommand(),
+    static const std::array<const AppCommand*, 18> all{
+        &addCommand(),      &editCommand(),   &listCommand(),   &todayCommand(),
+        &historyCommand(),  &doneCommand(),   &undoCommand(),   &skipCommand(),
+        &slipCommand(),     &pressCommand(),  &timerCommand(),  &archiveCommand(),
+        &removeCommand(),   &exportCommand(), &importCommand(), &publishCommand(),
+        &dayStartCommand(), &serveCommand(),
     };
     return all;
 }

@@ -95,25 +95,46 @@ Step<DayClock> dayClock(CommandContext& context)
     return DayClock(*hour);
 }
 
-Step<std::int64_t> chosenDay(CommandContext& context)
+Step<std::int64_t> today(CommandContext& context)
 {
     auto clock = dayClock(context);
     if (!clock)
         return tl::unexpected(clock.error());
-    const std::int64_t today = clock->dayOf(context.now);
-    auto text = context.arguments.value("--day");
+    return clock->dayOf(context.now);
+}
+
+bool isNameableDay(std::int64_t day)
+{
+    return day >= earliestDay && day <= latestDay;
+}
+
+Step<std::int64_t> namedDay(CommandContext& context, std::string_view option, std::int64_t fallback)
+{
+    auto text = context.arguments.value(option);
     if (!text)
-        return today;
+        return fallback;
+    auto current = today(context);
+    if (!current)
+        return tl::unexpected(current.error());
     auto day = parseDay(*text);
-    if (!day || *day < earliestDay || *day > latestDay)
-        return tl::unexpected(report(
-            context, exitUsage,
-            fmt::format("--day: \"{}\" is neither a day number nor a date YYYY-MM-DD", *text)));
-    if (*day > today)
+    if (!day || !isNameableDay(*day))
         return tl::unexpected(
             report(context, exitUsage,
-                   fmt::format("--day: day {} has not begun yet (today is {})", *day, today)));
+                   fmt::format("{}: \"{}\" is neither a day number nor a date YYYY-MM-DD", option,
+                               *text)));
+    if (*day > *current)
+        return tl::unexpected(report(
+            context, exitUsage,
+            fmt::format("{}: day {} has not begun yet (today is {})", option, *day, *current)));
     return *day;
+}
+
+Step<std::int64_t> chosenDay(CommandContext& context)
+{
+    auto current = today(context);
+    if (!current)
+        return tl::unexpected(current.error());
+    return namedDay(context, "--day", *current);
 }
 
 int publishChanges(CommandContext& context, bool quiet)

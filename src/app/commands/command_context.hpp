@@ -37,8 +37,15 @@ ReportedFailure report(const CommandContext& context, int exitStatus, std::strin
 
 Step<std::reference_wrapper<HabitStore>> openStore(CommandContext& context);
 
-// The day `--day` names (a day number or a date YYYY-MM-DD), or today's.
+// The day `option` names (a day number or a date YYYY-MM-DD), or `fallback`
+// when it is not given; a day not begun yet is refused.
+Step<std::int64_t> namedDay(CommandContext& context, std::string_view option,
+                            std::int64_t fallback);
+Step<std::int64_t> today(CommandContext& context);
+// The day `--day` names, or today.
 Step<std::int64_t> chosenDay(CommandContext& context);
+// Whether a day number lies within the years 1000 to 9999.
+bool isNameableDay(std::int64_t day);
 Step<DayClock> dayClock(CommandContext& context);
 
 // Publishes the snapshot and applies the parked presses, after a change

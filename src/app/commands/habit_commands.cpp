@@ -37,21 +37,6 @@ constexpr std::array removeOptions{
     OptionSpec{"--yes", "", "remove without asking"},
 };
 
-// Sets `out` from `option` when the option is given.
-template <class Value, class Parse>
-Result<void, FieldError> readOption(const CommandArguments& arguments, std::string_view option,
-                                    Parse parse, Value& out)
-{
-    auto text = arguments.value(option);
-    if (!text)
-        return {};
-    auto parsed = parse(*text);
-    if (!parsed)
-        return tl::unexpected(parsed.error());
-    out = std::move(*parsed);
-    return {};
-}
-
 // Reads every option of `add` into a new habit; the first refusal stops.
 Result<Habit, FieldError> habitFromOptions(const CommandArguments& arguments,
                                            std::int64_t habitCount)

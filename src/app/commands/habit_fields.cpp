@@ -13,7 +13,6 @@ namespace {
 // keep the snapshot small.
 constexpr std::size_t longestText = 200;
 constexpr std::int64_t largestTarget = 1'000'000;
-constexpr std::array weekdayNames{"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
 constexpr WeekdaySet workingDays = 0b001'1111;
 constexpr WeekdaySet weekendDays = 0b110'0000;
 constexpr std::string_view symbolScheme = "sf:";

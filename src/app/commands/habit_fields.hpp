@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commands/command_line.hpp"
 #include "app/store/habit.hpp"
 #include "core/foundation/result.hpp"
 
@@ -30,5 +31,20 @@ std::string describeWeekdays(WeekdaySet weekdays);
 
 // The rules across fields: a check's target is 1, a timer is for a duration.
 [[nodiscard]] Result<void, FieldError> checkHabit(const Habit& habit);
+
+// Sets `out` from `option` when the option is given.
+template <class Value, class Parse>
+[[nodiscard]] Result<void, FieldError> readOption(const CommandArguments& arguments,
+                                                  std::string_view option, Parse parse, Value& out)
+{
+    auto text = arguments.value(option);
+    if (!text)
+        return {};
+    auto parsed = parse(*text);
+    if (!parsed)
+        return tl::unexpected(parsed.error());
+    out = std::move(*parsed);
+    return {};
+}
 
 } // namespace tavrin::app

@@ -2,12 +2,12 @@
 
 #include "app/commands/command_context.hpp"
 #include "app/commands/habit_lookup.hpp"
+#include "app/commands/progress_change.hpp"
 #include "app/publishing/press_effect.hpp"
 
 #include <array>
 #include <charconv>
 #include <fmt/format.h>
-#include <limits>
 
 namespace tavrin::app {
 
@@ -28,45 +28,7 @@ constexpr std::string_view markHelp =
     "HABIT is a habit's name (in any case), its id, or the start of its id. The snapshot is\n"
     "published afterwards, with the presses parked in the widget applied.";
 
-// What a command does to the day's progress, or why it does not apply.
-using Change = Result<DayProgress, std::string>;
-
-Change markDone(const Habit& habit, DayProgress progress, std::optional<std::int64_t> amount)
-{
-    switch (habit.kind) {
-    case Kind::check:
-        return DayProgress{1, State::done};
-    case Kind::avoid:
-        return tl::unexpected(std::string(
-            "is an avoid habit: it is kept by itself, and `tavrin slip` records a slip"));
-    case Kind::count:
-    case Kind::duration:
-        break;
-    }
-    const std::int64_t added = amount.value_or(habit.kind == Kind::count ? 1 : habit.target);
-    if (__builtin_add_overflow(progress.value, added, &progress.value))
-        progress.value = std::numeric_limits<std::int64_t>::max();
-    progress.state = progress.value >= habit.target ? State::done : State::open;
-    return progress;
-}
-
-// A day mended before the habit was added makes it older, so that the day
-// counts in its history.
-Result<void, StoreFailure> storeProgress(HabitStore& store, Habit habit, std::int64_t day,
-                                         const DayProgress& progress)
-{
-    auto transaction = Transaction::begin(store.database());
-    if (!transaction)
-        return tl::unexpected(transaction.error());
-    if (day < habit.createdDay) {
-        habit.createdDay = day;
-        if (auto updated = store.update(habit); !updated)
-            return updated;
-    }
-    if (auto stored = store.setProgress(habit.id, day, progress); !stored)
-        return stored;
-    return transaction->commit();
-}
+using Change = ProgressChange;
 
 int changeProgress(CommandContext& context,
                    const std::function<Change(const Habit&, const DayProgress&)>& change)
@@ -86,8 +48,13 @@ int changeProgress(CommandContext& context,
         return report(context, exitFailure,
                       fmt::format("habit: \"{}\" {}", habit->name, after.error()))
             .exitStatus;
+    auto transaction = Transaction::begin(store.database());
+    if (!transaction)
+        return report(context, exitSystemFailure, transaction.error().description).exitStatus;
     if (auto stored = storeProgress(store, *habit, *day, *after); !stored)
         return report(context, exitSystemFailure, stored.error().description).exitStatus;
+    if (auto committed = transaction->commit(); !committed)
+        return report(context, exitSystemFailure, committed.error().description).exitStatus;
     fmt::print("{}: {} ({}/{}) on day {}\n", habit->name, toString(after->state), after->value,
                habit->target, *day);
     return publishChanges(context, true);
@@ -109,7 +76,7 @@ int runDone(CommandContext& context)
         if (amount && habit.kind != Kind::count && habit.kind != Kind::duration)
             return tl::unexpected(
                 std::string("takes no --amount: only a count or a duration does"));
-        return markDone(habit, progress, amount);
+        return addProgress(habit, progress, amount);
     });
 }
 

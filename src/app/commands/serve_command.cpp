@@ -16,6 +16,10 @@ constexpr std::string_view lockFileName = "serve.lock";
 
 int runServe(CommandContext& context)
 {
+    if (auto held = holdStopSignals(); !held)
+        return report(context, exitSystemFailure,
+                      fmt::format("cannot hold the stop signals: {}", held.error().description))
+            .exitStatus;
     auto store = openStore(context);
     if (!store)
         return store.error().exitStatus;

@@ -42,15 +42,21 @@ private:
     int m_descriptor;
 };
 
-// The signals that end the service arrive as reads, never as handlers.
-Result<int> stopSignals()
+sigset_t stopSignalSet()
 {
     sigset_t signals;
     sigemptyset(&signals);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaddset(&signals, signal);
-    if (::sigprocmask(SIG_BLOCK, &signals, nullptr) != 0)
-        return tl::unexpected(platformError(errno));
+    return signals;
+}
+
+// The signals that end the service arrive as reads, never as handlers.
+Result<int> stopSignals()
+{
+    if (auto held = holdStopSignals(); !held)
+        return tl::unexpected(held.error());
+    const sigset_t signals = stopSignalSet();
     const int descriptor = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
     if (descriptor < 0)
         return tl::unexpected(platformError(errno));
@@ -80,6 +86,14 @@ void drain(int descriptor)
 }
 
 } // namespace
+
+Result<void> holdStopSignals()
+{
+    const sigset_t signals = stopSignalSet();
+    if (::sigprocmask(SIG_BLOCK, &signals, nullptr) != 0)
+        return tl::unexpected(platformError(errno));
+    return {};
+}
 
 Result<void> serveHabits(HabitStore& store, const FileManager& fileManager,
                          const WeekdayInitials& initials, const ServiceSettings& settings)

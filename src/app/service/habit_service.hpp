@@ -21,6 +21,11 @@ struct ServiceSettings {
     std::function<void(const Result<SyncReport, SyncFailure>&)> onSync;
 };
 
+// Holds SIGTERM, SIGINT and SIGHUP back from now on, so that one arriving
+// while the service starts ends it cleanly once it waits, as one arriving later
+// does. serveHabits holds them too; a program calls this first thing.
+Result<void> holdStopSignals();
+
 // Syncs at once, then again whenever a press is parked and at the start of
 // each day, and when the time zone changes, until SIGTERM, SIGINT or SIGHUP.
 // Sleeps in between: no timer but the next day's start, and after a failed

@@ -3,8 +3,10 @@
 #include "core/foundation/uuid.hpp"
 #include "core/model/widget_snapshot.hpp"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tavrin::app {
 
@@ -12,6 +14,9 @@ namespace tavrin::app {
 using WeekdaySet = std::uint8_t;
 inline constexpr WeekdaySet everyWeekday = 0b111'1111;
 inline constexpr int daysInWeek = 7;
+// The weekdays as the command line and the export name them, Monday first.
+inline constexpr std::array<std::string_view, daysInWeek> weekdayNames{"mon", "tue", "wed", "thu",
+                                                                       "fri", "sat", "sun"};
 
 struct Habit {
     UUID id;

@@ -274,6 +274,44 @@ StoreResult<void> HabitStore::forgetAppliedPresses(std::span<const UUID> pressID
     return {};
 }
 
+StoreResult<std::optional<Date>> HabitStore::timerStart(const UUID& id) const
+{
+    auto query = m_database.prepare("SELECT started_at FROM timers WHERE habit_id = ?");
+    if (!query)
+        return tl::unexpected(query.error());
+    query->bind(1, id.uuidString());
+    auto row = query->step();
+    if (!row)
+        return tl::unexpected(row.error());
+    if (!*row)
+        return std::optional<Date>{};
+    return std::optional<Date>{Date{std::chrono::microseconds{query->integer(0)}}};
+}
+
+StoreResult<void> HabitStore::startTimer(const UUID& id, Date startedAt)
+{
+    auto statement = m_database.prepare("INSERT INTO timers (habit_id, started_at) VALUES (?1, ?2) "
+                                        "ON CONFLICT (habit_id) DO UPDATE SET started_at = ?2");
+    if (!statement)
+        return tl::unexpected(statement.error());
+    return statement->bind(1, id.uuidString())
+        .bind(2, std::int64_t{startedAt.time_since_epoch().count()})
+        .run();
+}
+
+StoreResult<void> HabitStore::stopTimer(const UUID& id)
+{
+    auto statement = m_database.prepare("DELETE FROM timers WHERE habit_id = ?");
+    if (!statement)
+        return tl::unexpected(statement.error());
+    return statement->bind(1, id.uuidString()).run();
+}
+
+StoreResult<void> HabitStore::removeAllHabits()
+{
+    return m_database.execute("DELETE FROM habits");
+}
+
 StoreResult<int> HabitStore::dayStartHour() const
 {
     auto query = m_database.prepare("SELECT value FROM settings WHERE key = ?");

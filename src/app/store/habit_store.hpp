@@ -2,6 +2,7 @@
 
 #include "app/store/database.hpp"
 #include "app/store/habit.hpp"
+#include "core/foundation/date.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,8 @@ enum class ArchivedHabits { excluded, included };
 struct DayRecord {
     std::int64_t day = 0;
     DayProgress progress;
+
+    friend bool operator==(const DayRecord&, const DayRecord&) = default;
 };
 
 // The habits and their history in one SQLite database, brought to the latest
@@ -56,6 +59,15 @@ public:
     Result<bool, StoreFailure> isPressApplied(const UUID& pressID) const;
     Result<void, StoreFailure> markPressApplied(const UUID& pressID);
     Result<void, StoreFailure> forgetAppliedPresses(std::span<const UUID> pressIDs);
+
+    // When the habit's timer was started; none while no timer runs.
+    Result<std::optional<Date>, StoreFailure> timerStart(const UUID& id) const;
+    Result<void, StoreFailure> startTimer(const UUID& id, Date startedAt);
+    Result<void, StoreFailure> stopTimer(const UUID& id);
+
+    // Deletes every habit with its history and timer; the settings and the
+    // applied presses stay, since those belong to this machine's queue.
+    Result<void, StoreFailure> removeAllHabits();
 
     // The hour days begin at; 0 (midnight) until one is set.
     Result<int, StoreFailure> dayStartHour() const;

@@ -46,6 +46,14 @@ CREATE TABLE settings (
     value  ANY NOT NULL
 ) WITHOUT ROWID;
 )sql"},
+    // The instant a habit's timer was started, kept while it runs so that a
+    // timer outlives the program and the machine's restarts.
+    Migration{2, R"sql(
+CREATE TABLE timers (
+    habit_id    TEXT PRIMARY KEY REFERENCES habits (id) ON DELETE CASCADE,
+    started_at  INTEGER NOT NULL  -- microseconds since 1970-01-01T00:00:00Z
+) WITHOUT ROWID;
+)sql"},
 };
 static_assert(migrations.back().version == latestSchemaVersion);
 

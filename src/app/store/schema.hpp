@@ -8,7 +8,7 @@ namespace tavrin::app {
 // latest by running, in one transaction, each migration it has not had yet.
 // Each applied version is a row of `schema_migrations`, and `user_version`
 // repeats the latest for tools that read only that.
-inline constexpr int latestSchemaVersion = 1;
+inline constexpr int latestSchemaVersion = 2;
 
 // Fails, changing nothing, for a database of a later version than this
 // program knows, or when a migration fails.

@@ -105,8 +105,9 @@ TEST_F(TavrinCommandTest, every_command_and_the_overview_have_help)
     auto overview = tavrin({"--help"});
     EXPECT_EQ(overview.exitStatus, 0);
     EXPECT_EQ(tavrin({"--version"}).standardOutput, "tavrin " TAVRIN_VERSION "\n");
-    for (const char* command : {"add", "list", "today", "done", "undo", "skip", "slip", "archive",
-                                "remove", "publish", "day-start", "serve", "press"}) {
+    for (const char* command :
+         {"add", "edit", "list", "today", "history", "done", "undo", "skip", "slip", "press",
+          "timer", "archive", "remove", "export", "import", "publish", "day-start", "serve"}) {
         EXPECT_NE(overview.standardOutput.find(std::string("  ") + command), std::string::npos);
         auto help = tavrin({command, "--help"});
         EXPECT_EQ(help.exitStatus, 0) << command;
@@ -206,6 +207,175 @@ TEST_F(TavrinCommandTest, archive_hides_a_habit_and_remove_deletes_it_only_when_
     EXPECT_EQ(tavrin({"remove", "Run", "--yes"}).exitStatus, 0);
     EXPECT_EQ(tavrin({"list"}).standardOutput.find("Run"), std::string::npos);
     EXPECT_EQ(published().habits.size(), 1u);
+}
+
+TEST_F(TavrinCommandTest, edit_changes_only_the_fields_given_and_checks_them_as_add_does)
+{
+    ASSERT_EQ(tavrin({"add", "Read", "--kind", "duration", "--target", "20"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"add", "Run"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"add", "Water", "--kind", "count", "--target", "8"}).exitStatus, 0);
+    EXPECT_EQ(tavrin({"edit", "Read", "--name", "Read a book", "--icon", "emoji:📖", "--color", "3",
+                      "--target", "30", "--unit", "minutes", "--timer", "--days", "mon,fri"})
+                  .exitStatus,
+              0);
+    const auto read = published().habits.front();
+    EXPECT_EQ(
+        std::tie(read.name, read.icon, read.colorIndex, read.target, read.unit, read.usesTimer),
+        std::make_tuple(std::string("Read a book"), std::string("emoji:📖"), 3, 30,
+                        std::string("minutes"), true));
+    EXPECT_NE(tavrin({"list"}).standardOutput.find("mon,fri"), std::string::npos);
+
+    EXPECT_EQ(tavrin({"edit", "Water", "--position", "1"}).exitStatus, 0);
+    EXPECT_EQ(published().habits.front().name, "Water");
+    EXPECT_EQ(tavrin({"edit", "Water", "--position", "9"}).exitStatus, 0);
+    EXPECT_EQ(published().habits.back().name, "Water");
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"edit", "Run"}, 2, "nothing to change: give one of --name,"},
+        {{"edit", "Run", "--target", "2"}, 2, "--target: a check habit's target is 1"},
+        {{"edit", "Run", "--timer"}, 2, "--timer: only a duration habit is timed"},
+        {{"edit", "Run", "--name", "WATER"}, 1, "--name: a habit called \"Water\" exists"},
+        {{"edit", "Run", "--position", "0"}, 2, "--position: \"0\" is not a whole number above 0"},
+        {{"edit", "Run", "--kind", "count"}, 2, "unknown option --kind"},
+    };
+    for (const auto& example : cases) {
+        auto result = tavrin(example.arguments);
+        EXPECT_EQ(result.exitStatus, example.exitStatus) << example.message;
+        EXPECT_NE(result.standardError.find(example.message), std::string::npos)
+            << result.standardError;
+    }
+}
+
+TEST_F(TavrinCommandTest, a_timer_kept_in_the_store_adds_its_whole_minutes_when_stopped)
+{
+    ASSERT_EQ(tavrin({"add", "Read", "--kind", "duration", "--target", "30", "--timer"}).exitStatus,
+              0);
+    ASSERT_EQ(tavrin({"add", "Run"}).exitStatus, 0);
+    EXPECT_EQ(tavrin({"timer", "stop", "Read"}).exitStatus, 1);
+    EXPECT_EQ(tavrin({"timer", "start", "Read", "--now", "2024-10-04T11:00:00Z"}).exitStatus, 0);
+    auto again = tavrin({"timer", "start", "Read"});
+    EXPECT_EQ(again.exitStatus, 1);
+    EXPECT_NE(again.standardError.find("runs already, since 2024-10-04T11:00:00Z"),
+              std::string::npos)
+        << again.standardError;
+    // 12 minutes and 59 seconds count 12.
+    EXPECT_EQ(tavrin({"timer", "stop", "Read", "--now", "2024-10-04T11:12:59Z"}).exitStatus, 0);
+    EXPECT_EQ(published().habits[0].value, 12);
+    EXPECT_EQ(published().habits[0].state, WidgetHabit::State::open);
+
+    // Started before midnight: the minutes go to the day it started on, or
+    // to --day.
+    ASSERT_EQ(tavrin({"timer", "start", "Read", "--now", "2024-10-03T23:30:00Z"}).exitStatus, 0);
+    EXPECT_EQ(tavrin({"timer", "stop", "Read"}).exitStatus, 0);
+    EXPECT_NE(tavrin({"history", "Read"}).standardOutput.find("2024-10-03 Thu  done      750/30"),
+              std::string::npos)
+        << tavrin({"history", "Read"}).standardOutput;
+    ASSERT_EQ(tavrin({"timer", "start", "Read", "--now", "2024-10-04T11:40:00Z"}).exitStatus, 0);
+    EXPECT_EQ(tavrin({"timer", "stop", "Read", "--day", "20000"}).exitStatus, 0);
+    EXPECT_EQ(published().habits[0].value, 32);
+    EXPECT_EQ(published().habits[0].state, WidgetHabit::State::done);
+
+    auto untimed = tavrin({"timer", "start", "Run"});
+    EXPECT_EQ(untimed.exitStatus, 1);
+    EXPECT_NE(untimed.standardError.find("\"Run\" uses no timer"), std::string::npos);
+    EXPECT_EQ(tavrin({"timer", "pause", "Read"}).exitStatus, 2);
+    ASSERT_EQ(tavrin({"timer", "start", "Read"}).exitStatus, 0);
+    auto stillTimed = tavrin({"edit", "Read", "--no-timer"});
+    EXPECT_EQ(stillTimed.exitStatus, 1);
+    EXPECT_NE(stillTimed.standardError.find("stop it first"), std::string::npos);
+}
+
+TEST_F(TavrinCommandTest, history_shows_each_due_day_of_a_range_with_its_word)
+{
+    ASSERT_EQ(tavrin({"add", "Read", "--now", "2024-09-30T12:00:00Z"}).exitStatus, 0);
+    ASSERT_EQ(
+        tavrin({"add", "Sugar", "--kind", "avoid", "--now", "2024-10-03T12:00:00Z"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"done", "Read", "--day", "2024-10-01"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"skip", "Read", "--day", "2024-10-02"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"done", "Read"}).exitStatus, 0);
+    auto shown = tavrin({"history", "--from", "2024-10-01", "--to", "2024-10-04"});
+    EXPECT_EQ(shown.exitStatus, 0);
+    EXPECT_EQ(shown.standardOutput, "Read (check 1, daily)\n"
+                                    "  2024-10-01 Tue  done        1/1\n"
+                                    "  2024-10-02 Wed  skipped     0/1\n"
+                                    "  2024-10-03 Thu  missed      0/1\n"
+                                    "  2024-10-04 Fri  done        1/1\n"
+                                    "Sugar (avoid 1, daily)\n"
+                                    "  2024-10-03 Thu  done        0/1\n"
+                                    "  2024-10-04 Fri  open        0/1\n");
+    EXPECT_EQ(tavrin({"history", "--from", "20000", "--to", "19999"}).exitStatus, 2);
+    EXPECT_EQ(tavrin({"history", "Nope"}).exitStatus, 1);
+}
+
+TEST_F(TavrinCommandTest, an_export_imports_whole_and_an_import_asks_before_touching_habits)
+{
+    ASSERT_EQ(tavrin({"add", "Read", "--kind", "duration", "--target", "20", "--timer"}).exitStatus,
+              0);
+    ASSERT_EQ(tavrin({"add", "Run", "--days", "weekends"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"done", "Read", "--amount", "5", "--day", "19999"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"timer", "start", "Read"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"day-start", "4"}).exitStatus, 0);
+    ASSERT_EQ(tavrin({"export", (directory / "habits.json").string()}).exitStatus, 0);
+    const std::string exported = ::tavrin::testing::contentsOf(directory / "habits.json");
+    EXPECT_EQ(tavrin({"export"}).standardOutput, exported);
+
+    auto refused = tavrin({"import", (directory / "habits.json").string()});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.standardError.find("the store holds 2 habit(s) already"), std::string::npos)
+        << refused.standardError;
+
+    // Into a store of its own: the same export comes back.
+    std::filesystem::rename(directory / "data", directory / "old-data");
+    EXPECT_EQ(tavrin({"import", (directory / "habits.json").string()}).exitStatus, 0);
+    EXPECT_EQ(tavrin({"export"}).standardOutput, exported);
+    EXPECT_EQ(tavrin({"day-start"}).standardOutput, "days begin at 04:00\n");
+    // Run is due at weekends only; day 20000 is a Friday.
+    EXPECT_EQ(published().habits.front().name, "Read");
+
+    ASSERT_EQ(tavrin({"add", "Swim"}).exitStatus, 0);
+    EXPECT_EQ(tavrin({"import", "--replace", (directory / "habits.json").string()}).exitStatus, 0);
+    EXPECT_EQ(tavrin({"export"}).standardOutput, exported);
+    ASSERT_EQ(tavrin({"add", "Swim"}).exitStatus, 0);
+    EXPECT_EQ(tavrin({"import", "--merge", (directory / "habits.json").string()}).exitStatus, 0);
+    EXPECT_NE(tavrin({"list"}).standardOutput.find("Swim"), std::string::npos);
+
+    struct Case {
+        std::string file;
+        std::string contents;
+        int exitStatus;
+        std::string message;
+    };
+    std::string twoNames = exported;
+    twoNames.replace(twoNames.find("\"Run\""), 5, "\"READ\"");
+    std::string checkTarget = exported;
+    checkTarget.replace(checkTarget.rfind("\"target\": 1"), 11, "\"target\": 3");
+    std::string checkTimer = exported;
+    checkTimer.replace(checkTimer.rfind("null"), 4, "\"2024-10-04T11:00:00Z\"");
+    const Case cases[] = {
+        {"broken.json", "{", 1, "broken.json: $: "},
+        {"timer.json", checkTimer, 1,
+         "timer.json: $.habits[1].timerStartedAt: a timer runs only for a habit that uses one"},
+        {"names.json", twoNames, 1,
+         "names.json: $.habits[1].name: \"READ\" is the name of $.habits[0]"},
+        {"target.json", checkTarget, 1,
+         "target.json: $.habits[1].target: a check habit's target is 1"},
+        {"missing.json", "", 2, "missing.json: No such file or directory"},
+    };
+    for (const auto& example : cases) {
+        if (example.file != "missing.json")
+            directory.write(example.file, example.contents);
+        auto result = tavrin({"import", "--replace", (directory / example.file).string()});
+        EXPECT_EQ(result.exitStatus, example.exitStatus) << example.message;
+        EXPECT_NE(result.standardError.find(example.message), std::string::npos)
+            << result.standardError;
+    }
+    EXPECT_NE(tavrin({"list"}).standardOutput.find("Swim"), std::string::npos);
+    EXPECT_EQ(tavrin({"import", "--merge", "--replace", "-"}).exitStatus, 2);
 }
 
 } // namespace

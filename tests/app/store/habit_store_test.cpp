@@ -191,5 +191,42 @@ TEST(StoreLocation, the_store_lives_under_the_data_directory_or_home)
     EXPECT_EQ(*defaultStoreFile(), "/home/a/.local/share/tavrin/habits.sqlite3");
 }
 
+TEST_F(HabitStoreTest, a_version_1_database_gains_timers_and_keeps_its_habits)
+{
+    Habit added;
+    {
+        auto store = open();
+        added = *store.add(habitNamed("Read", WidgetHabit::Kind::duration));
+        ASSERT_TRUE(store.database()
+                        .execute("DROP TABLE timers; DELETE FROM schema_migrations WHERE version "
+                                 "= 2; PRAGMA user_version=1")
+                        .has_value());
+    }
+    auto store = open();
+    EXPECT_EQ(queryInteger(store, "PRAGMA user_version"), 2);
+    EXPECT_EQ(*store.habits(ArchivedHabits::included), std::vector<Habit>{added});
+    EXPECT_TRUE(store.startTimer(added.id, Date{}).has_value());
+}
+
+TEST_F(HabitStoreTest, a_timer_outlives_reopening_and_goes_with_its_habit)
+{
+    const Date started{std::chrono::microseconds{1'728'043'200'123'456}};
+    UUID id;
+    {
+        auto store = open();
+        id = store.add(habitNamed("Read", WidgetHabit::Kind::duration))->id;
+        EXPECT_EQ(*store.timerStart(id), std::nullopt);
+        ASSERT_TRUE(store.startTimer(id, started).has_value());
+    }
+    auto store = open();
+    EXPECT_EQ(*store.timerStart(id), started);
+    ASSERT_TRUE(store.stopTimer(id).has_value());
+    EXPECT_EQ(*store.timerStart(id), std::nullopt);
+
+    ASSERT_TRUE(store.startTimer(id, started).has_value());
+    ASSERT_TRUE(store.remove(id).has_value());
+    EXPECT_EQ(queryInteger(store, "SELECT count(*) FROM timers"), 0);
+}
+
 } // namespace
 } // namespace tavrin::app

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/commands/command_line.hpp"
+
+namespace tavrin::app {
+
+const AppCommand& editCommand();
+
+} // namespace tavrin::app
