@@ -46,6 +46,12 @@ for row in [header, tuple("-" * w for w in widths)] + rows:
                     for i, (cell, w) in enumerate(zip(row, widths))))
 PY
 
+# The main application against a bare SQLite query and a bare inotify watcher.
+echo "bench: the main application's figures" >&2
+cmake --build --preset release --target tavrin tavrin_app_query_floor tavrin_inotify_idle_floor >/dev/null
+/usr/bin/python3 bench/app_figures.py build-release/bundle build-release/bench/tavrin_app_query_floor \
+  build-release/bench/tavrin_inotify_idle_floor build-release/bench-app
+
 # The desktop host against a bare GTK 3 window, on X11 (Xvfb) and Wayland
 # (headless sway, as an unprivileged user): its own table.
 echo "bench: the desktop host's figures" >&2

@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <map>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tavrin::app {
 
@@ -33,9 +35,66 @@ StoreFailure failureOf(sqlite3* connection)
 
 } // namespace
 
+// Idle prepared statements of one connection, by their SQL.
+class StatementCache {
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    ~StatementCache()
+    {
+        for (auto& [sql, idle] : m_idle)
+            for (sqlite3_stmt* statement : idle)
+                sqlite3_finalize(statement);
+    }
+
+    sqlite3_stmt* take(std::string_view sql)
+    {
+        const auto found = m_idle.find(sql);
+        if (found == m_idle.end() || found->second.empty())
+            return nullptr;
+        sqlite3_stmt* statement = found->second.back();
+        found->second.pop_back();
+        return statement;
+    }
+
+    void give(sqlite3_stmt* statement)
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        auto& idle = m_idle[sqlite3_sql(statement)];
+        // Bounded: as many as were ever in use at once, up to a few.
+        constexpr std::size_t mostIdlePerStatement = 4;
+        if (idle.size() >= mostIdlePerStatement) {
+            sqlite3_finalize(statement);
+            return;
+        }
+        idle.push_back(statement);
+    }
+
+private:
+    std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>> m_idle;
+};
+
 void Statement::Finalizer::operator()(sqlite3_stmt* statement) const
 {
-    sqlite3_finalize(statement);
+    if (cache)
+        cache->give(statement);
+    else
+        sqlite3_finalize(statement);
+}
+
+void Database::CacheDeleter::operator()(StatementCache* cache) const
+{
+    delete cache;
+}
+
+Database::Database(std::filesystem::path path, sqlite3* connection)
+    : m_path(std::move(path))
+    , m_connection(connection)
+    , m_cache(new StatementCache)
+{
 }
 
 void Database::Closer::operator()(sqlite3* connection) const
@@ -127,11 +186,13 @@ Result<void, StoreFailure> Database::execute(std::string_view sql)
 
 Result<Statement, StoreFailure> Database::prepare(std::string_view sql) const
 {
+    if (sqlite3_stmt* idle = m_cache->take(sql))
+        return Statement{idle, m_cache.get()};
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_connection.get(), sql.data(), static_cast<int>(sql.size()), &statement,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(m_connection.get(), sql.data(), static_cast<int>(sql.size()),
+                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
         return tl::unexpected(failure());
-    return Statement{statement};
+    return Statement{statement, m_cache.get()};
 }
 
 StoreFailure Database::failure() const

@@ -15,6 +15,7 @@ struct sqlite3_stmt;
 namespace tavrin::app {
 
 class Database;
+class StatementCache;
 
 // One prepared statement; bind, then step through its rows.
 class Statement {
@@ -35,11 +36,13 @@ public:
 
 private:
     friend class Database;
+    // Hands the statement back to its connection's cache, reset.
     struct Finalizer {
+        StatementCache* cache = nullptr;
         void operator()(sqlite3_stmt* statement) const;
     };
-    explicit Statement(sqlite3_stmt* statement)
-        : m_statement(statement)
+    Statement(sqlite3_stmt* statement, StatementCache* cache)
+        : m_statement(statement, Finalizer{cache})
     {
     }
 
@@ -58,6 +61,9 @@ public:
     Database& operator=(Database&&) noexcept = default;
 
     Result<void, StoreFailure> execute(std::string_view sql);
+    // A statement of this SQL prepared before and done with is used again:
+    // reading a day's habits prepares the same few statements for each habit.
+    // A statement must not outlive its database.
     Result<Statement, StoreFailure> prepare(std::string_view sql) const;
 
     // "<file>: <sqlite's message>"
@@ -70,14 +76,15 @@ private:
     struct Closer {
         void operator()(sqlite3* connection) const;
     };
-    Database(std::filesystem::path path, sqlite3* connection)
-        : m_path(std::move(path))
-        , m_connection(connection)
-    {
-    }
+    struct CacheDeleter {
+        void operator()(StatementCache* cache) const;
+    };
+    Database(std::filesystem::path path, sqlite3* connection);
 
     std::filesystem::path m_path;
     std::unique_ptr<sqlite3, Closer> m_connection;
+    // After the connection: its statements are finalized before it closes.
+    std::unique_ptr<StatementCache, CacheDeleter> m_cache;
 };
 
 // BEGIN IMMEDIATE on creation: the write lock is taken at once, so two
