@@ -117,10 +117,59 @@ def x11(bundle, source, floor_program, rows):
         writes = durable_writes(scratch, payload, len(latencies))
         rows.append((f"X11 click to repainted frame p95 ({len(latencies)} clicks)", percentile(latencies, 0.95),
                      percentile(writes, 0.95) + 8, 1.0, "ms (floor: durable write p95 + 8 ms)"))
+        budget = {"click p95": percentile(latencies, 0.95), "write p95": percentile(writes, 0.95)}
         after_first = private_kilobytes(host.process.pid)
         click(MORE_CLICKS)
         rows.append((f"X11 private memory growth over {MORE_CLICKS} more clicks",
                      private_kilobytes(host.process.pid) - after_first, None, None, "KB"))
+    finally:
+        session.close()
+    return budget
+
+
+def press_through_the_service(bundle, budget, rows):
+    """A click on a habit of the main application's own store, through the
+    whole path: parked by the widget, applied by `tavrin serve`, published,
+    and repainted by the widget watching its container. Against the widget's
+    own click p95 plus three durable writes' p95 (the press parked, the store's
+    commit, the snapshot written)."""
+    session = e2e.Session(bundle)
+    tavrin = os.path.join(bundle, "bin", "tavrin")
+    try:
+        for name in ("Read", "Walk", "Water"):
+            subprocess.run([tavrin, "add", name, "--container", session.container], env=session.environment,
+                           check=True, capture_output=True)
+        subprocess.run([tavrin, "publish", "--container", session.container], env=session.environment, check=True)
+        host = session.start_host("medium", "--trace")
+        time.sleep(SETTLE_SECONDS)
+        service = subprocess.Popen([tavrin, "serve", "--container", session.container], env=session.environment,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        session.processes.append(service)
+        time.sleep(SETTLE_SECONDS)
+        control = e2e.buttons(session.inspected("medium")["root"])[0]
+        x, y = e2e.centre(control["frame"])
+
+        def moments(kind):
+            return [int(line.split()[1]) for line in host.output().splitlines() if line.startswith(kind + " ")]
+
+        snapshot = os.path.join(session.container, "widget-snapshot.json")
+        totals, reached = [], []
+        for _ in range(CLICKS):
+            published = os.stat(snapshot)[1:9]
+            clicked = time.monotonic_ns() // 1000
+            host.click(x, y)
+            e2e.wait_until(lambda: os.stat(snapshot)[1:9] != published, "the service's snapshot")
+            # The service's reload signal after it published, and the frame it brought.
+            signalled = e2e.wait_until(lambda: [t for t in moments("reload-signalled") if t > clicked],
+                                       "the service's reload signal")[0]
+            frame = e2e.wait_until(lambda: [t for t in moments("frame") if t > signalled], "its repaint")[0]
+            reached.append((signalled - clicked) / 1000)
+            totals.append((frame - clicked) / 1000)
+        floor = budget["click p95"] + 3 * budget["write p95"]
+        rows.append((f"X11 press applied by tavrin serve and repainted, p95 ({CLICKS} presses)",
+                     percentile(totals, 0.95), floor, 1.0,
+                     f"ms (floor: click p95 + 3 durable writes' p95; reload signal after "
+                     f"{percentile(reached, 0.95):.1f} ms p95)"))
     finally:
         session.close()
 
@@ -219,7 +268,8 @@ def main():
         e2e.private_home()
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
     rows = []
-    x11(bundle, source, floor_program, rows)
+    budget = x11(bundle, source, floor_program, rows)
+    press_through_the_service(bundle, budget, rows)
     idle_in_every_state(bundle, source, rows)
     on_wayland(bundle, source, floor_program, pointer_program, rows)
     print(f"{'figure':58} {'ours':>10} {'floor':>10} {'ratio':>7} {'goal':>6}  unit")

@@ -165,7 +165,9 @@ const cli::Command& hostCommand()
         "  --no-watch         do not reload when the container's files change; only the\n"
         "                     timeline's own schedule and reload requests refresh the widget\n"
         "  --trace            print the time from each click to its repainted frame, and its\n"
-        "                     stages (park, signal, timeline, layout, paint, present)\n"
+        "                     stages (park, signal, timeline, layout, paint, present), and\n"
+        "                     the monotonic microsecond of each frame, container change and\n"
+        "                     reload signal\n"
         "  --focus            bring the widget (started, or the running one) forward with\n"
         "                     the keyboard on its first control\n",
         hostOptions,

@@ -222,8 +222,11 @@ public:
 
         makeFollower();
 
-        m_subscriber = std::make_unique<ReloadSignalSubscriber>(
-            [this](std::string_view kind) { m_follower->reloadTimelines(kind); });
+        m_subscriber = std::make_unique<ReloadSignalSubscriber>([this](std::string_view kind) {
+            if (m_options.traceLatency)
+                traceMoment("reload-signalled");
+            m_follower->reloadTimelines(kind);
+        });
         // A press parks off the main thread and asks for the reload there: the
         // other hosts hear it on the bus at once, this one on its main context.
         WidgetCenter::shared().setReloadSink([this](std::string_view kind) {
@@ -240,7 +243,11 @@ public:
                 [fileManager = options.fileManager] {
                     return fileManager.containerLocation(appGroupIdentifier());
                 },
-                [this] { m_follower->requestTimeline(); });
+                [this] {
+                    if (m_options.traceLatency)
+                        traceMoment("container-changed");
+                    m_follower->requestTimeline();
+                });
         }
     }
 
@@ -573,6 +580,16 @@ private:
             std::printf("%s\n", line->c_str());
             std::fflush(stdout);
         }
+        if (m_options.traceLatency)
+            traceMoment("frame");
+    }
+
+    // When something the latency of a change is measured by happened, in
+    // microseconds of the monotonic clock.
+    static void traceMoment(const char* what)
+    {
+        std::printf("%s %lld\n", what, static_cast<long long>(g_get_monotonic_time()));
+        std::fflush(stdout);
     }
 
     // Through the desktop's handler for the URL's scheme; the widget itself
