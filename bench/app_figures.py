@@ -6,8 +6,9 @@ reads plus writing the same bytes (app_query_floor.c); and `tavrin serve`'s
 private memory and wake-ups while idle against a C program that watches a
 directory with inotify and sleeps (inotify_idle_floor.c).
 
-Run: app_figures.py BUNDLE_DIR QUERY_FLOOR IDLE_FLOOR WORK_DIR. Prints one
-table; the store is made once in WORK_DIR and kept for later runs."""
+Run: app_figures.py BUNDLE_DIR QUERY_FLOOR IDLE_FLOOR WORK_DIR [ROWS_JSON].
+Prints a table, or writes its rows for figure_table.py; the store is made
+once in WORK_DIR and kept for later runs."""
 
 import datetime
 import json
@@ -21,6 +22,7 @@ import time
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from figure_table import print_table, write_rows  # noqa: E402
 from host_figures import private_kilobytes, threads_wakeups as wakeups  # noqa: E402
 
 HABITS = 1000
@@ -101,7 +103,7 @@ def query_figures(bundle, floor, work, rows):
     for _ in range(RUNS):
         ours.append(wall_milliseconds([program, "today", "--now", NOW, "--container", container], env))
         floors.append(wall_milliseconds([floor, database, str(TODAY), str(MISS_EVERY + 1), today_bytes], env))
-    rows.append(("tavrin today, 1,000 habits, 10 years (median ms)", statistics.median(ours),
+    rows.append(("tavrin today, 1,000 habits with 10 years of history, median", statistics.median(ours),
                  statistics.median(floors), 1.5, "ms"))
 
     snapshot = os.path.join(container, "widget-snapshot.json")
@@ -114,7 +116,7 @@ def query_figures(bundle, floor, work, rows):
         ours.append(wall_milliseconds([program, "publish", "--now", NOW, "--container", container], env))
         floors.append(wall_milliseconds([floor, database, str(TODAY), str(MISS_EVERY + 1), published, floor_out],
                                         env))
-    rows.append(("tavrin publish, 1,000 habits, 10 years (median ms)", statistics.median(ours),
+    rows.append(("tavrin publish, 1,000 habits with 10 years of history, median", statistics.median(ours),
                  statistics.median(floors), 1.5, "ms"))
 
 
@@ -146,21 +148,20 @@ def service_figures(bundle, idle_floor, work, rows):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 6):
         print(__doc__)
         return 2
-    bundle, query_floor, idle_floor, work = (os.path.abspath(argument) for argument in sys.argv[1:])
+    bundle, query_floor, idle_floor, work = (os.path.abspath(argument) for argument in sys.argv[1:5])
+    rows_file = os.path.abspath(sys.argv[5]) if len(sys.argv) == 6 else None
     os.makedirs(work, exist_ok=True)
     rows = []
     query_figures(bundle, query_floor, work, rows)
     service_figures(bundle, idle_floor, work, rows)
-    print(f"{'figure':<52} {'ours':>10} {'floor':>10} {'ratio':>7} {'goal':>6}  held")
-    for name, ours, floor, goal, unit in rows:
-        ratio = ours / floor if floor else ours
-        held = "-" if goal is None else ("yes" if ratio <= goal else "NO")
-        shown_floor = f"{floor:.4g}" if floor else "-"
-        print(f"{name:<52} {ours:>10.4g} {shown_floor:>10} {ratio:>7.3f} {'<= ' + format(goal, 'g'):>6}  {held}"
-              f"  ({unit})")
+    if rows_file:
+        write_rows(rows_file, rows)
+    else:
+        print_table([{"name": name, "ours": ours, "floor": floor, "goal": goal, "unit": unit}
+                     for name, ours, floor, goal, unit in rows])
     return 0
 
 

@@ -6,8 +6,9 @@ a layer surface under headless sway); click to repainted frame (the host's
 --trace) against a bare durable write of a press file; and the host's
 wake-ups while nothing changes.
 
-Run: host_figures.py BUNDLE_DIR SOURCE_DIR HOST_FLOOR VIRTUAL_POINTER (as root,
-for the Wayland part's unprivileged user). Prints one table."""
+Run: host_figures.py BUNDLE_DIR SOURCE_DIR HOST_FLOOR VIRTUAL_POINTER [ROWS_JSON]
+(as root, for the Wayland part's unprivileged user). Prints a table, or writes
+its rows for figure_table.py."""
 
 import json
 import os
@@ -20,6 +21,7 @@ import uuid
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "host"))
 import host_end_to_end_test as e2e  # noqa: E402
 import host_wayland_test as wayland  # noqa: E402
+from figure_table import print_table, write_rows  # noqa: E402
 
 CLICKS = 200
 MORE_CLICKS = 1000
@@ -115,8 +117,8 @@ def x11(bundle, source, floor_program, rows):
             payload = file.read()
         scratch = tempfile.mkdtemp(dir=session.work)
         writes = durable_writes(scratch, payload, len(latencies))
-        rows.append((f"X11 click to repainted frame p95 ({len(latencies)} clicks)", percentile(latencies, 0.95),
-                     percentile(writes, 0.95) + 8, 1.0, "ms (floor: durable write p95 + 8 ms)"))
+        rows.append((f"X11 click to repainted frame p95, {len(latencies)} clicks (floor: durable write p95 + 8 ms)",
+                     percentile(latencies, 0.95), percentile(writes, 0.95) + 8, 1.0, "ms"))
         budget = {"click p95": percentile(latencies, 0.95), "write p95": percentile(writes, 0.95)}
         after_first = private_kilobytes(host.process.pid)
         click(MORE_CLICKS)
@@ -166,10 +168,9 @@ def press_through_the_service(bundle, budget, rows):
             reached.append((signalled - clicked) / 1000)
             totals.append((frame - clicked) / 1000)
         floor = budget["click p95"] + 3 * budget["write p95"]
-        rows.append((f"X11 press applied by tavrin serve and repainted, p95 ({CLICKS} presses)",
-                     percentile(totals, 0.95), floor, 1.0,
-                     f"ms (floor: click p95 + 3 durable writes' p95; reload signal after "
-                     f"{percentile(reached, 0.95):.1f} ms p95)"))
+        rows.append((f"X11 press through tavrin serve to its frame p95, {CLICKS} presses "
+                     f"(floor: click p95 + 3 durable writes' p95; its reload signal came after "
+                     f"{percentile(reached, 0.95):.1f} ms)", percentile(totals, 0.95), floor, 1.0, "ms"))
     finally:
         session.close()
 
@@ -201,7 +202,7 @@ def idle_in_every_state(bundle, source, rows):
         time.sleep(IDLE_WATCH_SECONDS)
         for state, host in hosts.items():
             woken = sum(e2e.wakeups(host.process).values()) - before[state]
-            rows.append((f"X11 wake-ups in {IDLE_WATCH_SECONDS} s, {state}", woken, None, 0, "wake-ups, all threads"))
+            rows.append((f"X11 wake-ups in {IDLE_WATCH_SECONDS} s, {state}", woken, None, 0, "wake-ups"))
 
         session.container = os.path.join(session.work, "scratch")
         os.makedirs(session.container)
@@ -260,10 +261,11 @@ def on_wayland(bundle, source, floor_program, pointer_program, rows):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 6):
         print(__doc__)
         return 2
-    bundle, source, floor_program, pointer_program = (os.path.abspath(argument) for argument in sys.argv[1:])
+    bundle, source, floor_program, pointer_program = (os.path.abspath(argument) for argument in sys.argv[1:5])
+    rows_file = os.path.abspath(sys.argv[5]) if len(sys.argv) == 6 else None
     if "TAVRIN_E2E_WORK" not in os.environ:
         e2e.private_home()
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
@@ -272,11 +274,11 @@ def main():
     press_through_the_service(bundle, budget, rows)
     idle_in_every_state(bundle, source, rows)
     on_wayland(bundle, source, floor_program, pointer_program, rows)
-    print(f"{'figure':58} {'ours':>10} {'floor':>10} {'ratio':>7} {'goal':>6}  unit")
-    for name, ours, floor, goal, unit in rows:
-        ratio = f"{ours / floor:.3f}" if floor else "-"
-        print(f"{name:58} {ours:>10.4g} {(floor if floor else 0):>10.4g} {ratio:>7} "
-              f"{'' if goal is None else ('<= ' + format(goal, 'g')):>6}  {unit}")
+    if rows_file:
+        write_rows(rows_file, rows)
+    else:
+        print_table([{"name": name, "ours": ours, "floor": floor, "goal": goal, "unit": unit}
+                     for name, ours, floor, goal, unit in rows])
     return 0
 
 

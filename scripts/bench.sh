@@ -14,47 +14,18 @@ echo "bench: running the figures (the benchmark's own report goes to $console)" 
 build-release/bench/tavrin_bench --benchmark_filter='^figure' \
   --benchmark_out="$results" --benchmark_out_format=json "$@" >"$console"
 
-# The table is read from the counters every figure sets: "ours" and "floor",
-# "ratio", "goal" (the most the ratio may be) and "unit" (0 milliseconds,
-# 1 kilobytes, 2 megabytes; a figure without a floor holds its amount itself
-# to the goal).
-python3 - "$results" <<'PY'
-import json, re, sys
-
-rows = []
-for run in json.load(open(sys.argv[1]))["benchmarks"]:
-    if run.get("run_type", "iteration") != "iteration" or not run["name"].startswith("figure"):
-        continue
-    name = re.sub(r"/(manual_time|real_time|iterations:\d+|min_time:[\d.]+)", "", run["name"])
-    if run.get("error_occurred"):
-        rows.append((name, "error: " + run.get("error_message", ""), "", "", "", "NO"))
-        continue
-    ours, floor = run.get("ours", 0.0), run.get("floor", 0.0)
-    ratio, goal = run.get("ratio", 0.0), run.get("goal", 0.0)
-    unit = ("ms", "KB", "MB")[int(run.get("unit", 0))]
-    if floor:
-        shown = (f"{ours:.4g} {unit}", f"{floor:.4g} {unit}", f"{ratio:.3f}")
-    else:
-        shown = (f"{ours:.4g} {unit}", "-", f"{ratio:.4g}")
-    held = "-" if not goal else ("yes" if ratio <= goal else "NO")
-    rows.append((name, *shown, f"<= {goal:g}" if goal else "-", held))
-
-header = ("figure", "ours", "floor", "ratio", "goal", "held")
-widths = [max(len(row[i]) for row in [header] + rows) for i in range(len(header))]
-for row in [header, tuple("-" * w for w in widths)] + rows:
-    print("  ".join(cell.ljust(w) if i == 0 else cell.rjust(w)
-                    for i, (cell, w) in enumerate(zip(row, widths))))
-PY
-
 # The main application against a bare SQLite query and a bare inotify watcher.
 echo "bench: the main application's figures" >&2
 cmake --build --preset release --target tavrin tavrin_app_query_floor tavrin_inotify_idle_floor >/dev/null
 /usr/bin/python3 bench/app_figures.py build-release/bundle build-release/bench/tavrin_app_query_floor \
-  build-release/bench/tavrin_inotify_idle_floor build-release/bench-app
+  build-release/bench/tavrin_inotify_idle_floor build-release/bench-app build-release/app-figures.json
 
 # The desktop host against a bare GTK 3 window, on X11 (Xvfb) and Wayland
-# (headless sway, as an unprivileged user): its own table.
+# (headless sway, as an unprivileged user).
 echo "bench: the desktop host's figures" >&2
 cmake --build --preset release --target tavrin_host_floor tavrin_virtual_pointer >/dev/null
 /usr/bin/python3 bench/host_figures.py build-release/bundle . build-release/bench/tavrin_host_floor \
-  build-release/tests/host/tavrin_virtual_pointer
+  build-release/tests/host/tavrin_virtual_pointer build-release/host-figures.json
+
+# Every figure beside its floor and goal, in one table.
+python3 bench/figure_table.py "$results" build-release/app-figures.json build-release/host-figures.json
