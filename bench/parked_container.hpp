@@ -1,8 +1,9 @@
 #pragma once
 
 // A shared container for the timeline figures: a current snapshot of 20
-// habits of every kind and state, and `presses` parked presses on them for
-// its day, written as the widget writes them. Removed at exit.
+// habits (or as many as asked) of every kind and state, and `presses` parked
+// presses on them for its day, written as the widget writes them. Removed at
+// exit.
 
 #include "core/model/pending_widget_action_coding.hpp"
 #include "core/model/widget_snapshot_coding.hpp"
@@ -21,9 +22,9 @@ namespace tavrin::bench {
 class ParkedContainer {
 public:
     static constexpr std::int64_t today = 20'150;
-    static constexpr std::size_t habitCount = 20;
+    static constexpr std::size_t defaultHabitCount = 20;
 
-    explicit ParkedContainer(int presses)
+    explicit ParkedContainer(int presses, std::size_t habitCount = defaultHabitCount)
     {
         auto pattern = (std::filesystem::temp_directory_path() / "tavrin-figure-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
@@ -69,13 +70,14 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path queueDirectory() const { return m_path / pendingActionsDirectoryName; }
 
-    // One container per number of presses, shared by the figures.
-    static const ParkedContainer& withPresses(int presses)
+    // One container per number of presses and habits, shared by the figures.
+    static const ParkedContainer& withPresses(int presses,
+                                              std::size_t habitCount = defaultHabitCount)
     {
-        static std::map<int, std::unique_ptr<ParkedContainer>> containers;
-        auto& container = containers[presses];
+        static std::map<std::pair<int, std::size_t>, std::unique_ptr<ParkedContainer>> containers;
+        auto& container = containers[{presses, habitCount}];
         if (!container)
-            container = std::make_unique<ParkedContainer>(presses);
+            container = std::make_unique<ParkedContainer>(presses, habitCount);
         return *container;
     }
 
