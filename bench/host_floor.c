@@ -1,7 +1,9 @@
 /* The floor the desktop host's memory is held to: a bare GTK 3 window of the
  * widget's size with one drawing area painted a plain colour, on the same
- * display server (a layer surface where the compositor offers layer shell,
- * like the host). Usage: tavrin_host_floor WIDTH HEIGHT. */
+ * display server and set up as the host is: a layer surface where the
+ * compositor offers layer shell, GDK's GL turned off (the host draws with
+ * Cairo alone, so a floor that loads the GL drivers would flatter it) and a
+ * visual with alpha for the rounded corners. Usage: tavrin_host_floor WIDTH HEIGHT. */
 
 #include <gtk-layer-shell.h>
 #include <gtk/gtk.h>
@@ -18,9 +20,13 @@ static gboolean draw(GtkWidget* area, cairo_t* context, gpointer data)
 
 int main(int argc, char** argv)
 {
+    g_setenv("GDK_GL", "disable", TRUE);
     if (argc != 3 || !gtk_init_check(NULL, NULL))
         return 2;
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window));
+    if (visual)
+        gtk_widget_set_visual(window, visual);
     gtk_window_set_title(GTK_WINDOW(window), "Tavrin floor");
     gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
     if (gtk_layer_is_supported())
