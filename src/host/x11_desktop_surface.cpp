@@ -3,6 +3,7 @@
 #include "host/application_id.hpp"
 #include "host/desktop_window_stacking.hpp"
 #include "host/rounded_outline.hpp"
+#include "host/x11_glimpse.hpp"
 
 #include <gtk/gtk.h>
 
@@ -36,16 +37,29 @@ public:
     // Window managers read a window's type only when it is mapped, and keep
     // a desktop window under every other whatever it asks: to take the
     // keyboard it is mapped again as a dock kept above, and back as it was
-    // once the keyboard leaves. Without the keyboard it stays where it is:
-    // mapping it again after a drag lost the window now and then on a busy
-    // machine, which a glimpse of the widget is not worth.
+    // once the keyboard leaves. Without the keyboard only a glimpse of it
+    // comes above: mapping it again after a drag lost the window now and then
+    // on a busy machine.
     void setForward(bool forward) override
     {
-        if (!forward)
+        if (!forward) {
+            m_glimpse.hide();
             remap(false);
+            return;
+        }
+        if (m_forward)
+            return;
+        cairo_region_t* shape = outline();
+        m_glimpse.show(shape);
+        if (shape)
+            cairo_region_destroy(shape);
     }
 
-    void takeKeyboard() override { remap(true); }
+    void takeKeyboard() override
+    {
+        m_glimpse.hide();
+        remap(true);
+    }
 
     void placeAt(ScreenPoint point) override { gtk_window_move(m_window, point.x, point.y); }
 
@@ -123,19 +137,23 @@ private:
         gtk_window_set_keep_above(m_window, forward);
     }
 
+    // The rounded outline without a compositing manager; none with one.
+    cairo_region_t* outline() const
+    {
+        if (gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(m_window))) || m_width <= 0 ||
+            m_height <= 0)
+            return nullptr;
+        return roundedOutlineRegion(m_width, m_height, m_radius);
+    }
+
     void applyShape()
     {
         GtkWidget* widget = GTK_WIDGET(m_window);
-        if (gdk_screen_is_composited(gtk_widget_get_screen(widget)) || m_width <= 0 ||
-            m_height <= 0) {
-            gtk_widget_shape_combine_region(widget, nullptr);
-            gtk_widget_input_shape_combine_region(widget, nullptr);
-            return;
-        }
-        cairo_region_t* region = roundedOutlineRegion(m_width, m_height, m_radius);
+        cairo_region_t* region = outline();
         gtk_widget_shape_combine_region(widget, region);
         gtk_widget_input_shape_combine_region(widget, region);
-        cairo_region_destroy(region);
+        if (region)
+            cairo_region_destroy(region);
     }
 
     static void compositingChanged(GdkScreen*, gpointer data)
@@ -146,6 +164,7 @@ private:
     GtkWindow* m_window;
     MoveHandler m_moved;
     DesktopWindowStacking m_stacking{m_window, applicationId()};
+    X11Glimpse m_glimpse{m_window};
     bool m_forward = false;
     bool m_remapping = false;
     bool m_moving = false;

@@ -1047,8 +1047,7 @@ def under_openbox_it_stays_below_moves_and_keeps_its_place(session, source):
     second = session.run("host", "--family", "medium", "--container", session.container)
     check(second.returncode == 0 and "already shown" in second.stdout and len(second.stdout.splitlines()) == 1,
           f"the second start said {second.stdout!r} {second.stderr!r}")
-    # It shows itself by being mapped again above the others, so for a moment
-    # it may be unmapped; once it has settled there is one widget.
+    # It shows a glimpse of itself above the others; there is still one widget.
     shown = lambda: session.tool("xdotool", "search", "--onlyvisible", "--name", "^Tavrin Widget").stdout.split()
     wait_until(lambda: len(shown()) == 1, "the widget shown again after the second start")
     time.sleep(SETTLE)
@@ -1340,12 +1339,13 @@ def a_second_start_keeps_the_keyboard_and_focus_gives_it_to_the_widget(session, 
     wait_until(lambda: focused_window(session) == cover, "the covering window to have the keyboard")
     check(not seen_on_screen(session, host, expected), "the covering window does not cover the widget")
 
-    # Started again, it leaves the keyboard where it was and stays below.
+    # Started again, it shows itself above the window a moment, leaves the
+    # keyboard where it was, and goes back below.
     second = session.run("host", "--family", "medium", "--container", session.container)
     check("already shown" in second.stdout, f"the second start said {second.stdout!r}")
-    time.sleep(SETTLE)
+    wait_until(lambda: seen_on_screen(session, host, expected), "the widget shown by a second start", limit=0.5)
     check(focused_window(session) == cover, "a second start moved the keyboard")
-    check(not seen_on_screen(session, host, expected), "a second start raised the widget over the window")
+    wait_until(lambda: not seen_on_screen(session, host, expected), "the widget back below after a second start")
 
     # --focus brings it forward with the keyboard on its first control.
     focus = session.run("host", "--family", "medium", "--container", session.container, "--focus")
