@@ -29,7 +29,8 @@ set(TAVRIN_LIBRARY_FOLDERS
   face/layouts
   face/widget
   # On top: the command line, the desktop host, the main application (its
-  # store, its publishing, its service and its commands, over the core alone)
+  # store, its publishing, its service, its commands and its window, over the
+  # core alone)
   # and the programs.
   cli/framework
   cli/headless_commands
@@ -39,4 +40,5 @@ set(TAVRIN_LIBRARY_FOLDERS
   app/publishing
   app/service
   app/commands
+  app/window
   apps)

@@ -3,6 +3,7 @@
 #include "app/commands/command_context.hpp"
 #include "app/commands/day_start_command.hpp"
 #include "app/commands/habit_commands.hpp"
+#include "app/commands/open_command.hpp"
 #include "app/commands/progress_commands.hpp"
 #include "app/commands/serve_command.hpp"
 
@@ -16,12 +17,12 @@ namespace {
 
 constexpr int commandNameColumn = 10;
 
-const std::array<const AppCommand*, 13>& commands()
+const std::array<const AppCommand*, 14>& commands()
 {
-    static const std::array<const AppCommand*, 13> all{
+    static const std::array<const AppCommand*, 14> all{
         &addCommand(),     &listCommand(),     &todayCommand(), &doneCommand(),    &undoCommand(),
         &skipCommand(),    &slipCommand(),     &pressCommand(), &archiveCommand(), &removeCommand(),
-        &publishCommand(), &dayStartCommand(), &serveCommand(),
+        &publishCommand(), &dayStartCommand(), &serveCommand(), &openCommand(),
     };
     return all;
 }

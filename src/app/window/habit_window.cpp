@@ -1,0 +1,217 @@
+#include "app/window/habit_window.hpp"
+
+#include "app/window/accessible_names.hpp"
+#include "app/window/habit_form.hpp"
+
+#include <ctime>
+#include <fmt/format.h>
+
+namespace tavrin::app {
+
+namespace {
+
+constexpr int windowWidth = 680;
+constexpr int windowHeight = 440;
+constexpr int windowBorder = 12;
+constexpr int sectionSpacing = 8;
+// The store is written in a few steps (the database, its journal); one
+// reload after they settle.
+constexpr guint storeSettleMilliseconds = 100;
+constexpr std::size_t longestHeading = 64;
+
+std::string todayHeading()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[longestHeading] = {};
+    std::strftime(date, sizeof date, "%A, %x", &local);
+    return fmt::format("<b>Today</b>  {}", date);
+}
+
+} // namespace
+
+HabitWindow::HabitWindow(GtkApplication* application, HabitEditing editing,
+                         const std::filesystem::path& storeDirectory)
+    : m_editing(std::move(editing))
+    , m_window(gtk_application_window_new(application))
+    , m_status(gtk_label_new(""))
+    , m_heading(gtk_label_new(""))
+    , m_list([this](const Habit& habit, RowAction action) { act(habit, action); })
+{
+    gtk_window_set_title(GTK_WINDOW(m_window), "Tavrin");
+    gtk_window_set_default_size(GTK_WINDOW(m_window), windowWidth, windowHeight);
+    gtk_window_set_icon_name(GTK_WINDOW(m_window),
+                             g_application_get_application_id(G_APPLICATION(application)));
+
+    GtkWidget* layout = gtk_box_new(GTK_ORIENTATION_VERTICAL, sectionSpacing);
+    gtk_container_set_border_width(GTK_CONTAINER(layout), windowBorder);
+    GtkWidget* top = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, sectionSpacing);
+    gtk_label_set_xalign(GTK_LABEL(m_heading), 0.0F);
+    gtk_box_pack_start(GTK_BOX(top), m_heading, TRUE, TRUE, 0);
+    GtkWidget* add = gtk_button_new_with_mnemonic("_Add habit…");
+    gtk_widget_set_tooltip_text(add, "Add a habit (Alt+A, Ctrl+N)");
+    nameForScreenReaders(add, "Add habit");
+    g_signal_connect_swapped(add, "clicked",
+                             G_CALLBACK(+[](HabitWindow* self) { self->addHabit(); }), this);
+    gtk_box_pack_end(GTK_BOX(top), add, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(layout), top, FALSE, FALSE, 0);
+
+    gtk_label_set_xalign(GTK_LABEL(m_status), 0.0F);
+    gtk_label_set_line_wrap(GTK_LABEL(m_status), TRUE);
+    gtk_label_set_selectable(GTK_LABEL(m_status), TRUE);
+    gtk_widget_set_no_show_all(m_status, TRUE);
+    gtk_box_pack_start(GTK_BOX(layout), m_status, FALSE, FALSE, 0);
+
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_container_add(GTK_CONTAINER(scrolled), m_list.widget());
+    gtk_box_pack_start(GTK_BOX(layout), scrolled, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(m_window), layout);
+
+    g_signal_connect(m_window, "key-press-event", G_CALLBACK(keyPressed), this);
+    watchStore(storeDirectory);
+    reload();
+    gtk_widget_show_all(m_window);
+}
+
+HabitWindow::~HabitWindow()
+{
+    if (m_pendingReload)
+        g_source_remove(m_pendingReload);
+    if (m_storeMonitor) {
+        g_signal_handlers_disconnect_by_data(m_storeMonitor, this);
+        g_object_unref(m_storeMonitor);
+    }
+}
+
+void HabitWindow::bringForward()
+{
+    showOutcome(m_editing.publish());
+    reload();
+    gtk_window_present(GTK_WINDOW(m_window));
+}
+
+void HabitWindow::reload()
+{
+    gtk_label_set_markup(GTK_LABEL(m_heading), todayHeading().c_str());
+    auto rows = m_editing.rows();
+    if (!rows) {
+        showStatus(rows.error().message);
+        return;
+    }
+    if (m_shown == *rows)
+        return;
+    m_list.show(*rows);
+    m_shown = std::move(*rows);
+}
+
+void HabitWindow::showOutcome(const Result<void, EditingFailure>& outcome)
+{
+    showStatus(outcome ? "" : outcome.error().message);
+}
+
+void HabitWindow::showStatus(const std::string& message)
+{
+    gtk_label_set_text(GTK_LABEL(m_status), message.c_str());
+    gtk_widget_set_visible(m_status, !message.empty());
+}
+
+void HabitWindow::act(const Habit& habit, RowAction action)
+{
+    switch (action) {
+    case RowAction::press:
+        showOutcome(m_editing.press(habit.id));
+        break;
+    case RowAction::edit:
+        editHabit(habit);
+        break;
+    case RowAction::moveUp:
+        showOutcome(m_editing.move(habit.id, MoveDirection::up));
+        break;
+    case RowAction::moveDown:
+        showOutcome(m_editing.move(habit.id, MoveDirection::down));
+        break;
+    case RowAction::archive:
+        showOutcome(m_editing.archive(habit.id));
+        break;
+    }
+    reload();
+}
+
+void HabitWindow::addHabit()
+{
+    auto draft = m_editing.newDraft();
+    if (!draft) {
+        showOutcome(tl::unexpected(draft.error()));
+        return;
+    }
+    runHabitForm(GTK_WINDOW(m_window), "Add habit", *draft,
+                 [this](const HabitDraft& filled) -> Result<void, EditingFailure> {
+                     auto added = m_editing.add(filled);
+                     if (!added)
+                         return tl::unexpected(added.error());
+                     return {};
+                 });
+    reload();
+}
+
+void HabitWindow::editHabit(const Habit& habit)
+{
+    runHabitForm(GTK_WINDOW(m_window), fmt::format("Edit {}", habit.name),
+                 HabitEditing::draftOf(habit),
+                 [&](const HabitDraft& filled) { return m_editing.edit(habit.id, filled); });
+}
+
+void HabitWindow::watchStore(const std::filesystem::path& directory)
+{
+    GFile* file = g_file_new_for_path(directory.c_str());
+    GError* error = nullptr;
+    m_storeMonitor = g_file_monitor_directory(file, G_FILE_MONITOR_NONE, nullptr, &error);
+    g_object_unref(file);
+    if (!m_storeMonitor) {
+        // The window still works; it shows others' changes at its next open.
+        showStatus(fmt::format("{}: changes from elsewhere show only at the next open: {}",
+                               directory.string(), error->message));
+        g_error_free(error);
+        return;
+    }
+    g_signal_connect(m_storeMonitor, "changed", G_CALLBACK(storeChanged), this);
+}
+
+void HabitWindow::storeChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer data)
+{
+    auto* self = static_cast<HabitWindow*>(data);
+    if (self->m_pendingReload)
+        g_source_remove(self->m_pendingReload);
+    self->m_pendingReload = g_timeout_add(storeSettleMilliseconds, reloadSoon, self);
+}
+
+gboolean HabitWindow::reloadSoon(gpointer data)
+{
+    auto* self = static_cast<HabitWindow*>(data);
+    self->m_pendingReload = 0;
+    self->reload();
+    return G_SOURCE_REMOVE;
+}
+
+gboolean HabitWindow::keyPressed(GtkWidget*, GdkEventKey* event, gpointer data)
+{
+    auto* self = static_cast<HabitWindow*>(data);
+    if (!(event->state & GDK_CONTROL_MASK))
+        return FALSE;
+    switch (gdk_keyval_to_lower(event->keyval)) {
+    case GDK_KEY_n:
+        self->addHabit();
+        return TRUE;
+    case GDK_KEY_w:
+    case GDK_KEY_q:
+        gtk_window_close(GTK_WINDOW(self->m_window));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace tavrin::app
