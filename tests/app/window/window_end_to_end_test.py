@@ -11,6 +11,7 @@ only when Xvfb is not installed."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -233,6 +234,100 @@ def a_second_open_raises_the_window_and_starts_no_other(app):
                "the parked press applied by the second open")
 
 
+# --- the first start: the package installed and nothing else ------------------
+
+APPLICATION_ENTRY = "app.tavrin.Tavrin.desktop"
+
+
+def install_desktop_entries(app):
+    """The build's desktop entries where the package puts them, with the
+    cache the package's trigger writes, so that GIO resolves tavrin: to the
+    application as on an installed system; the test's stand-in handler goes."""
+    os.remove(os.path.join(app.environment["XDG_DATA_HOME"], "applications", "tavrin-test-opener.desktop"))
+    os.remove(os.path.join(app.environment["XDG_CONFIG_HOME"], "mimeapps.list"))
+    share = os.path.join(app.session.work, "share")
+    applications = os.path.join(share, "applications")
+    os.makedirs(applications)
+    shutil.copy(os.path.join(app.data, APPLICATION_ENTRY), applications)
+    subprocess.run(["update-desktop-database", applications], check=True, timeout=60)
+    app.environment["XDG_DATA_DIRS"] = share + ":/usr/share"
+    query = subprocess.run(["gio", "mime", "x-scheme-handler/tavrin"], env=app.environment, capture_output=True,
+                           text=True, timeout=60).stdout
+    check(APPLICATION_ENTRY in query, f"GIO does not resolve tavrin: to {APPLICATION_ENTRY}: {query}")
+
+
+def start_widget(app):
+    """The medium widget on the app group's own container."""
+    log = open(os.path.join(app.session.work, "host.out"), "w+")
+    process = subprocess.Popen([app.session.widget, "host", "--family", "medium", "--appearance", "light",
+                                "--position", "720,40"], env=app.environment, stdout=log,
+                               stderr=subprocess.STDOUT, text=True)
+    process.log = log
+    app.session.processes.append(process)
+    window = wait_until(lambda: app.session._window_titled("Tavrin Widget (medium)", process), "the widget")
+    return e2e.Host(app.session, process, window, "medium", 1)
+
+
+def widget_reads(app):
+    return [node[1:] for node in accessible_tree() if node[0] != APPLICATION_ID]
+
+
+def the_first_start_opens_the_window_and_a_press_reaches_both(app):
+    install_desktop_entries(app)
+    # No container, no store: a fresh user. The container is the app group's
+    # own under the test's private XDG_DATA_HOME.
+    app.container = os.path.join(app.environment["XDG_DATA_HOME"], app.session.run("--version").stdout.split(
+        "default app group: ")[1].split()[0])
+    app.session.container = app.container
+    check(not os.path.exists(app.container), "the container exists before the first start")
+    app.session.tool("xsetroot", "-solid", "#5E6B7A")
+    widget = start_widget(app)
+    wait_until(lambda: ("label", "Open Tavrin to see your habits here.", False) in widget_reads(app),
+               "the widget's first-start message", interval=0.5)
+
+    widget.click(85, 85)
+    wait_until(app.windows, "the window opened by a click on the widget")
+    wait_until(lambda: "Add habit" in buttons(), "the window on the accessibility bus", interval=0.5)
+
+    app.run("add", "Drink water", "--kind", "count", "--target", "3", "--icon", "sf:drop.fill", container=False)
+    wait_until(lambda: any(role == "push button" and name == "Drink water" for role, name, _ in widget_reads(app)),
+               "the habit added on the command line in the widget", interval=0.5)
+    wait_until(lambda: "0 of 3, not done" in labels(), "the habit in the window")
+
+    service = subprocess.Popen([app.tavrin, "serve"], env=app.environment, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    app.session.processes.append(service)
+    control = e2e.buttons(json.loads(app.session.run("inspect", "--family", "medium").stdout)["root"])[0]
+    widget.click(*e2e.centre(control["frame"]))
+    wait_until(lambda: "1 of 3, not done" in labels(), "the press applied by the service, in the window")
+    today = app.run("today", container=False)
+    check("1/3" in today, f"tavrin today shows {today}")
+    wait_until(lambda: not app.session.parked(), "the press removed from the widget's queue")
+    app.session.tool("xdotool", "mousemove", "0", "0")
+    picture = os.environ.get("TAVRIN_FIRST_START_PICTURE")
+    if picture:
+        time.sleep(e2e.SETTLE)
+        app.session.tool("import", "-window", "root", "-crop", "1110x470+0+0", "+repage", picture)
+
+    # A press parked with no service running, then a logout: the next open
+    # applies it, once.
+    service.terminate()
+    service.wait(timeout=e2e.WAIT_LIMIT)
+    widget.click(*e2e.centre(control["frame"]))
+    wait_until(app.session.parked, "the second press parked")
+    # The window the desktop started is no child of the test's.
+    for window in app.windows():
+        os.kill(int(app.session.tool("xdotool", "getwindowpid", window).stdout), signal.SIGTERM)
+    e2e.stop_processes([process for process in app.session.processes if process.poll() is None and
+                        process is not app.session.processes[0]])
+    wait_until(lambda: not app.windows(), "the window to close at the logout")
+    start_window(app)
+    wait_until(lambda: "2 of 3, not done" in labels(), "the parked press applied at the next open")
+    check(not app.session.parked(), "the press is still parked after the next open applied it")
+    today = app.run("today", container=False)
+    check("2/3" in today, f"the press was not applied exactly once: tavrin today shows {today}")
+
+
 def main():
     if len(sys.argv) != 5 or sys.argv[4] not in SCENARIOS:
         print(f"usage: {sys.argv[0]} BUNDLE_DIR SOURCE_DIR DATA_DIR SCENARIO\nscenarios: {', '.join(SCENARIOS)}")
@@ -263,6 +358,7 @@ def main():
 SCENARIOS = {scenario.__name__: scenario for scenario in (
     the_keyboard_alone_adds_edits_reorders_presses_and_archives,
     a_second_open_raises_the_window_and_starts_no_other,
+    the_first_start_opens_the_window_and_a_press_reaches_both,
 )}
 
 if __name__ == "__main__":
