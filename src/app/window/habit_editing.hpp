@@ -51,6 +51,8 @@ public:
     [[nodiscard]] static Result<HabitEditing, EditingFailure>
     open(FileManager fileManager, std::chrono::microseconds clockOffset = {});
 
+    // The day number of today, which begins at the store's hour.
+    [[nodiscard]] Result<std::int64_t, EditingFailure> today() const;
     // The habits not archived, in their order, with today's progress.
     [[nodiscard]] Result<std::vector<HabitRow>, EditingFailure> rows();
     // The draft of a new habit: the defaults `tavrin add` uses.
@@ -75,7 +77,6 @@ private:
     }
 
     Date now() const { return currentDate() + m_clockOffset; }
-    [[nodiscard]] Result<std::int64_t, EditingFailure> today() const;
     [[nodiscard]] Result<Habit, EditingFailure> existing(const UUID& id) const;
     // Reads the habit, makes the change and publishes: a change to one habit.
     [[nodiscard]] Result<void, EditingFailure>

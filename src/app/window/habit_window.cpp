@@ -3,6 +3,7 @@
 #include "app/window/accessible_names.hpp"
 #include "app/window/habit_form.hpp"
 
+#include <chrono>
 #include <ctime>
 #include <fmt/format.h>
 
@@ -18,15 +19,25 @@ constexpr int sectionSpacing = 8;
 // reload after they settle.
 constexpr guint storeSettleMilliseconds = 100;
 constexpr std::size_t longestHeading = 64;
+constexpr int tmYearBase = 1900;
 
-std::string todayHeading()
+// The date a day number names, in the user's words for it; a day begins at
+// the store's hour, so before it the heading still names yesterday.
+std::string dayHeading(std::int64_t day)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[longestHeading] = {};
-    std::strftime(date, sizeof date, "%A, %x", &local);
-    return fmt::format("<b>Today</b>  {}", date);
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{day}}};
+    std::tm calendar{};
+    calendar.tm_year = static_cast<int>(date.year()) - tmYearBase;
+    calendar.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+    calendar.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+    calendar.tm_wday = static_cast<int>(
+        std::chrono::weekday{std::chrono::sys_days{std::chrono::days{day}}}.c_encoding());
+    char text[longestHeading] = {};
+    std::strftime(text, sizeof text, "%A, %x", &calendar);
+    char* escaped = g_markup_escape_text(text, -1);
+    std::string heading = fmt::format("<b>Today</b>  {}", escaped);
+    g_free(escaped);
+    return heading;
 }
 
 } // namespace
@@ -95,7 +106,8 @@ void HabitWindow::bringForward()
 
 void HabitWindow::reload()
 {
-    gtk_label_set_markup(GTK_LABEL(m_heading), todayHeading().c_str());
+    if (auto day = m_editing.today())
+        gtk_label_set_markup(GTK_LABEL(m_heading), dayHeading(*day).c_str());
     auto rows = m_editing.rows();
     if (!rows) {
         showStatus(rows.error().message);
