@@ -155,7 +155,7 @@ def add_by_keyboard(app, name, *steps):
 # --- scenarios ----------------------------------------------------------------
 
 def the_keyboard_alone_adds_edits_reorders_presses_and_archives(app):
-    start_window(app)
+    window = start_window(app)
     check("No habits yet: add one with Add habit (Alt+A)." in labels(), f"the empty window reads {labels()}")
 
     add_by_keyboard(app, "Read", ("alt+i", "ctrl+a"), "book.fill")
@@ -203,6 +203,10 @@ def the_keyboard_alone_adds_edits_reorders_presses_and_archives(app):
     check("Archive Water" not in buttons(), f"the archived habit is still listed: {buttons()}")
     listed = app.run("list", "--all", container=False)
     check("Water (archived)" in listed, f"tavrin list --all shows {listed}")
+
+    # Ctrl+W closes it, and the program ends cleanly (under the sanitizers, leak-free).
+    app.keys("ctrl+w")
+    check(window.wait(timeout=e2e.WAIT_LIMIT) == 0, f"the window's program exited {window.returncode}")
 
 
 def a_second_open_raises_the_window_and_starts_no_other(app):
