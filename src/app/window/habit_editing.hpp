@@ -51,6 +51,8 @@ public:
     [[nodiscard]] static Result<HabitEditing, EditingFailure>
     open(FileManager fileManager, std::chrono::microseconds clockOffset = {});
 
+    const FileManager& fileManager() const { return m_fileManager; }
+
     // The day number of today, which begins at the store's hour.
     [[nodiscard]] Result<std::int64_t, EditingFailure> today() const;
     // The habits not archived, in their order, with today's progress.

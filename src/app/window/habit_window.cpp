@@ -49,6 +49,8 @@ HabitWindow::HabitWindow(GtkApplication* application, HabitEditing editing,
     , m_status(gtk_label_new(""))
     , m_heading(gtk_label_new(""))
     , m_list([this](const Habit& habit, RowAction action) { act(habit, action); })
+    , m_queue(m_editing.fileManager(), [this] { applyPresses(); })
+    , m_storeSettle(storeSettleMilliseconds, [this] { reload(); })
 {
     gtk_window_set_title(GTK_WINDOW(m_window), "Tavrin");
     gtk_window_set_default_size(GTK_WINDOW(m_window), windowWidth, windowHeight);
@@ -89,8 +91,6 @@ HabitWindow::HabitWindow(GtkApplication* application, HabitEditing editing,
 
 HabitWindow::~HabitWindow()
 {
-    if (m_pendingReload)
-        g_source_remove(m_pendingReload);
     if (m_storeMonitor) {
         g_signal_handlers_disconnect_by_data(m_storeMonitor, this);
         g_object_unref(m_storeMonitor);
@@ -99,9 +99,16 @@ HabitWindow::~HabitWindow()
 
 void HabitWindow::bringForward()
 {
-    showOutcome(m_editing.publish());
-    reload();
+    applyPresses();
     gtk_window_present(GTK_WINDOW(m_window));
+}
+
+void HabitWindow::applyPresses()
+{
+    showOutcome(m_editing.publish());
+    // The sync may have made the container: watch it from now on.
+    m_queue.rearm();
+    reload();
 }
 
 void HabitWindow::reload()
@@ -194,18 +201,7 @@ void HabitWindow::watchStore(const std::filesystem::path& directory)
 
 void HabitWindow::storeChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer data)
 {
-    auto* self = static_cast<HabitWindow*>(data);
-    if (self->m_pendingReload)
-        g_source_remove(self->m_pendingReload);
-    self->m_pendingReload = g_timeout_add(storeSettleMilliseconds, reloadSoon, self);
-}
-
-gboolean HabitWindow::reloadSoon(gpointer data)
-{
-    auto* self = static_cast<HabitWindow*>(data);
-    self->m_pendingReload = 0;
-    self->reload();
-    return G_SOURCE_REMOVE;
+    static_cast<HabitWindow*>(data)->m_storeSettle.poke();
 }
 
 gboolean HabitWindow::keyPressed(GtkWidget*, GdkEventKey* event, gpointer data)

@@ -2,6 +2,8 @@
 
 #include "app/window/habit_editing.hpp"
 #include "app/window/habit_list.hpp"
+#include "app/window/queue_watcher.hpp"
+#include "app/window/settle_timer.hpp"
 
 #include <filesystem>
 #include <gtk/gtk.h>
@@ -27,6 +29,7 @@ public:
 
 private:
     void reload();
+    void applyPresses();
     void act(const Habit& habit, RowAction action);
     void addHabit();
     void editHabit(const Habit& habit);
@@ -35,7 +38,6 @@ private:
     void watchStore(const std::filesystem::path& directory);
 
     static void storeChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer data);
-    static gboolean reloadSoon(gpointer data);
     static gboolean keyPressed(GtkWidget*, GdkEventKey* event, gpointer data);
 
     HabitEditing m_editing;
@@ -43,8 +45,9 @@ private:
     GtkWidget* m_status;
     GtkWidget* m_heading;
     HabitList m_list;
+    QueueWatcher m_queue;
     GFileMonitor* m_storeMonitor = nullptr;
-    guint m_pendingReload = 0;
+    SettleTimer m_storeSettle;
     std::optional<std::vector<HabitRow>> m_shown;
 };
 

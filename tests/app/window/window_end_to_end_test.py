@@ -11,7 +11,6 @@ only when Xvfb is not installed."""
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -298,39 +297,46 @@ def the_first_start_opens_the_window_and_a_press_reaches_both(app):
                "the habit added on the command line in the widget", interval=0.5)
     wait_until(lambda: "0 of 3, not done" in labels(), "the habit in the window")
 
-    service = subprocess.Popen([app.tavrin, "serve"], env=app.environment, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    app.session.processes.append(service)
+    # The window, while it is shown, applies a press in the widget itself.
     control = e2e.buttons(json.loads(app.session.run("inspect", "--family", "medium").stdout)["root"])[0]
     widget.click(*e2e.centre(control["frame"]))
-    wait_until(lambda: "1 of 3, not done" in labels(), "the press applied by the service, in the window")
-    today = app.run("today", container=False)
-    check("1/3" in today, f"tavrin today shows {today}")
+    wait_until(lambda: "1 of 3, not done" in labels(), "the press applied by the window")
     wait_until(lambda: not app.session.parked(), "the press removed from the widget's queue")
     app.session.tool("xdotool", "mousemove", "0", "0")
     picture = os.environ.get("TAVRIN_FIRST_START_PICTURE")
     if picture:
         time.sleep(e2e.SETTLE)
         app.session.tool("import", "-window", "root", "-crop", "1110x470+0+0", "+repage", picture)
+    # The window the desktop started is no child of the test's: Ctrl+W closes it.
+    app.focus(app.windows()[0])
+    app.keys("ctrl+w")
+    wait_until(lambda: not app.windows(), "the window to close")
 
-    # A press parked with no service running, then a logout: the next open
+    # With the window closed, the service applies the next press.
+    snapshot = os.path.join(app.container, "widget-snapshot.json")
+    published = os.stat(snapshot).st_mtime_ns
+    service = subprocess.Popen([app.tavrin, "serve"], env=app.environment, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    app.session.processes.append(service)
+    # It watches the queue from before its first publish on.
+    wait_until(lambda: os.stat(snapshot).st_mtime_ns != published, "the service's first publish")
+    widget.click(*e2e.centre(control["frame"]))
+    wait_until(lambda: "2/3" in app.run("today", container=False), "the press applied by the service")
+    wait_until(lambda: not app.session.parked(), "the press removed from the widget's queue")
+
+    # A press parked with neither running, then a logout: the next open
     # applies it, once.
     service.terminate()
     service.wait(timeout=e2e.WAIT_LIMIT)
     widget.click(*e2e.centre(control["frame"]))
-    wait_until(app.session.parked, "the second press parked")
-    # The window the desktop started is no child of the test's.
-    for window in app.windows():
-        os.kill(int(app.session.tool("xdotool", "getwindowpid", window).stdout), signal.SIGTERM)
+    wait_until(app.session.parked, "the third press parked")
     e2e.stop_processes([process for process in app.session.processes if process.poll() is None and
                         process is not app.session.processes[0]])
-    wait_until(lambda: not app.windows(), "the window to close at the logout")
     start_window(app)
-    wait_until(lambda: "2 of 3, not done" in labels(), "the parked press applied at the next open")
+    wait_until(lambda: "3 of 3, done" in labels(), "the parked press applied at the next open")
     check(not app.session.parked(), "the press is still parked after the next open applied it")
     today = app.run("today", container=False)
-    check("2/3" in today, f"the press was not applied exactly once: tavrin today shows {today}")
-
+    check("3/3" in today, f"the presses were not applied exactly once each: tavrin today shows {today}")
 
 def main():
     if len(sys.argv) != 5 or sys.argv[4] not in SCENARIOS:
