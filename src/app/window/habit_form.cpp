@@ -2,6 +2,7 @@
 
 #include "app/window/accessible_names.hpp"
 #include "app/window/icon_choices.hpp"
+#include "app/window/icon_markup.hpp"
 #include "core/palette/palette.hpp"
 
 #include <array>
@@ -16,6 +17,8 @@ namespace {
 constexpr int largestTarget = 1'000'000;
 constexpr int formSpacing = 6;
 constexpr int formBorder = 12;
+constexpr int pickerGlyphSize = 14;
+constexpr int pickerColumns = 4;
 constexpr std::array kindNames{"check", "count", "duration", "avoid"};
 constexpr std::array kindLabels{"Check: done or not", "Count: times a day",
                                 "Duration: minutes a day", "Avoid: keep from doing"};
@@ -68,11 +71,27 @@ GtkWidget* kindChooser(WidgetHabit::Kind kind)
     return chooser;
 }
 
+// The symbols the widget draws, each shown with its glyph; the entry takes a
+// name from the list or an emoji.
 GtkWidget* iconChooser(std::string_view icon)
 {
-    GtkWidget* chooser = gtk_combo_box_text_new_with_entry();
-    for (auto name : drawableSymbolNames())
-        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(chooser), std::string(name).c_str());
+    enum Column { nameColumn, glyphColumn, columnCount };
+    GtkListStore* symbols = gtk_list_store_new(columnCount, G_TYPE_STRING, G_TYPE_STRING);
+    for (auto name : drawableSymbolNames()) {
+        const std::string text(name);
+        gtk_list_store_insert_with_values(
+            symbols, nullptr, -1, nameColumn, text.c_str(), glyphColumn,
+            iconMarkup(symbolIcon(text), pickerGlyphSize).c_str(), -1);
+    }
+    GtkWidget* chooser = gtk_combo_box_new_with_model_and_entry(GTK_TREE_MODEL(symbols));
+    g_object_unref(symbols);
+    gtk_combo_box_set_entry_text_column(GTK_COMBO_BOX(chooser), nameColumn);
+    GtkCellRenderer* glyph = gtk_cell_renderer_text_new();
+    gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(chooser), glyph, FALSE);
+    gtk_cell_layout_reorder(GTK_CELL_LAYOUT(chooser), glyph, 0);
+    gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(chooser), glyph, "markup", glyphColumn);
+    // A long list: columns make it quick to scan.
+    gtk_combo_box_set_wrap_width(GTK_COMBO_BOX(chooser), pickerColumns);
     GtkWidget* entry = gtk_bin_get_child(GTK_BIN(chooser));
     gtk_entry_set_text(GTK_ENTRY(entry), choiceOfIcon(icon).c_str());
     gtk_entry_set_placeholder_text(GTK_ENTRY(entry), "a symbol from the list, or an emoji");

@@ -1,7 +1,7 @@
 #include "app/window/habit_list.hpp"
 
 #include "app/window/accessible_names.hpp"
-#include "app/window/icon_choices.hpp"
+#include "app/window/icon_markup.hpp"
 #include "app/window/row_texts.hpp"
 #include "core/palette/palette.hpp"
 
@@ -13,24 +13,9 @@ namespace {
 
 constexpr int rowSpacing = 8;
 constexpr int rowBorder = 6;
-// The widget's symbol font, as its own painter draws habit icons.
-constexpr std::string_view symbolFontFamily = "Material Icons";
 constexpr int iconSize = 18;
 // Symbols and emoji differ in width; one column keeps the names aligned.
 constexpr int iconColumnWidth = 28;
-
-std::string iconMarkup(const Habit& habit)
-{
-    const auto& tint = Palette::habitTints()[Palette::tintIndex(habit.colorIndex)];
-    char* glyph = g_markup_escape_text(iconGlyph(habit.icon).c_str(), -1);
-    std::string markup =
-        usesSymbolFont(habit.icon)
-            ? fmt::format("<span font_family=\"{}\" size=\"{}\" foreground=\"#{:06X}\">{}</span>",
-                          symbolFontFamily, iconSize * PANGO_SCALE, tint.solidLight, glyph)
-            : fmt::format("<span size=\"{}\">{}</span>", iconSize * PANGO_SCALE, glyph);
-    g_free(glyph);
-    return markup;
-}
 
 GtkWidget* leftLabel(const std::string& text)
 {
@@ -79,7 +64,9 @@ GtkWidget* HabitList::rowWidget(const HabitRow& row)
     gtk_container_set_border_width(GTK_CONTAINER(line), rowBorder);
 
     GtkWidget* icon = gtk_label_new(nullptr);
-    gtk_label_set_markup(GTK_LABEL(icon), iconMarkup(habit).c_str());
+    const auto& tint = Palette::habitTints()[Palette::tintIndex(habit.colorIndex)];
+    gtk_label_set_markup(GTK_LABEL(icon),
+                         iconMarkup(habit.icon, iconSize, tint.solidLight).c_str());
     // The name and the progress say it all; the glyph is not read apart.
     nameForScreenReaders(icon, "");
     gtk_widget_set_size_request(icon, iconColumnWidth, -1);

@@ -47,11 +47,16 @@ Result<std::string, EditingFailure> iconFromChoice(std::string_view choice)
     if (choice.empty())
         return tl::unexpected(EditingFailure{"icon: none is chosen"});
     if (isDrawableSymbol(choice))
-        return fmt::format("{}{}", symbolScheme, choice);
+        return symbolIcon(choice);
     if (looksLikeEmoji(choice))
         return fmt::format("{}{}", emojiScheme, choice);
     return tl::unexpected(EditingFailure{
         fmt::format("icon: \"{}\" is neither a symbol the widget draws nor an emoji", choice)});
+}
+
+std::string symbolIcon(std::string_view name)
+{
+    return fmt::format("{}{}", symbolScheme, name);
 }
 
 std::string choiceOfIcon(std::string_view icon)

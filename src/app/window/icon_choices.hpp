@@ -16,6 +16,9 @@ std::vector<std::string_view> drawableSymbolNames();
 // else, such as a symbol the widget cannot draw, is refused.
 [[nodiscard]] Result<std::string, EditingFailure> iconFromChoice(std::string_view choice);
 
+// The stored icon of a symbol name: "drop.fill" is "sf:drop.fill".
+std::string symbolIcon(std::string_view name);
+
 // What the picker shows for a stored icon: the inverse of iconFromChoice.
 std::string choiceOfIcon(std::string_view icon);
 
