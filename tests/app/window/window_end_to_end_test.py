@@ -297,6 +297,16 @@ def the_first_start_opens_the_window_and_a_press_reaches_both(app):
                "the habit added on the command line in the widget", interval=0.5)
     wait_until(lambda: "0 of 3, not done" in labels(), "the habit in the window")
 
+    # A habit added in the window reaches the widget within a second.
+    app.focus(app.windows()[0])
+    add_by_keyboard(app, "Stretch")
+    added = time.monotonic()
+    wait_until(lambda: any(role == "push button" and name == "Stretch" for role, name, _ in widget_reads(app)),
+               "the habit added in the window, in the widget", interval=0.1)
+    took = time.monotonic() - added
+    check(took < 1.0, f"the habit added in the window took {took:.2f} s to reach the widget")
+    print(f"a habit added in the window reached the widget in {took:.2f} s")
+
     # The window, while it is shown, applies a press in the widget itself.
     control = e2e.buttons(json.loads(app.session.run("inspect", "--family", "medium").stdout)["root"])[0]
     widget.click(*e2e.centre(control["frame"]))
