@@ -71,11 +71,12 @@ const AppCommand& openCommand()
         "open",
         "[URL]",
         "Open the window: today's habits, and forms to change them.",
-        fmt::format("The handler of {} that the widget opens on a click. A second open brings the\n"
-                    "window that is shown forward. The window applies the presses parked in the\n"
-                    "widget and publishes the day when it opens and after every change.\n"
-                    "It needs a display.",
-                    openURL),
+        fmt::format(
+            "The handler of {}, which the widget opens on a click. A second open\n"
+            "brings the window that is shown forward. The window applies the presses parked\n"
+            "in the widget and publishes the day when it opens, after every change and,\n"
+            "while it is shown, whenever the widget parks a press. It needs a display.",
+            openURL),
         {},
         0,
         1,
