@@ -38,7 +38,8 @@ protected:
     std::vector<std::string> listed()
     {
         std::vector<std::string> names;
-        for (const auto& row : editing->rows().value())
+        const auto rows = editing->rows();
+        for (const auto& row : rows.value())
             names.push_back(row.habit.name);
         return names;
     }
