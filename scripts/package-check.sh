@@ -125,12 +125,14 @@ extension=/usr/share/gnome-shell/extensions/desktop-widget@tavrin.app
 grep -qF "\"host-program\": \"$command\"" "$extension/metadata.json" ||
   fail "$extension/metadata.json does not start $command"
 grep -q '^function init()' "$extension/extension.js" || fail "$extension/extension.js is not the script form"
+# Under pipefail, `producer | grep -q` fails whenever grep's early exit cuts
+# the producer off with SIGPIPE; `grep -c` reads its input whole.
 for form in script module; do
-  unzip -l "/usr/share/$name/desktop-widget@tavrin.app.$form.shell-extension.zip" | grep -q ' extension.js$' ||
+  unzip -l "/usr/share/$name/desktop-widget@tavrin.app.$form.shell-extension.zip" | grep -c ' extension.js$' >/dev/null ||
     fail "the $form form's zip file lacks extension.js"
 done
 manual=/usr/share/man/man1/$name.1.gz
-zcat "$manual" | grep -q '^\.SS render' || fail "$manual does not describe render"
+zcat "$manual" | grep -c '^\.SS render' >/dev/null || fail "$manual does not describe render"
 completion=/usr/share/bash-completion/completions/$name
 # shellcheck disable=SC2016
 completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin-widget render --fam); COMP_CWORD=2; _tavrin_widget
@@ -138,7 +140,7 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin-widget render --fam); COMP_
                      _tavrin_widget; echo "${COMPREPLY[*]}"' - "$completion")
 [[ $completed == $'--family\nsmall medium large' ]] || fail "$completion completed: $completed"
 # The main application's manual page and completion, made the same way.
-zcat /usr/share/man/man1/tavrin.1.gz | grep -q '^\.SS serve' || fail "tavrin's manual page does not describe serve"
+zcat /usr/share/man/man1/tavrin.1.gz | grep -c '^\.SS serve' >/dev/null || fail "tavrin's manual page does not describe serve"
 # shellcheck disable=SC2016
 completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin add --ki); COMP_CWORD=2; _tavrin; echo "${COMPREPLY[*]}"' \
   - /usr/share/bash-completion/completions/tavrin)
@@ -149,7 +151,7 @@ for source in docs/integration.md docs/widget-snapshot.schema.json examples/habi
   cmp -s "$source" "$document" || fail "$document is not installed as $source"
 done
 # roff writes the path's hyphens as \-.
-zcat "$manual" | grep -qF '/usr/share/doc/tavrin\-widget/integration.md' || fail "$manual does not name integration.md"
+zcat "$manual" | grep -cF '/usr/share/doc/tavrin\-widget/integration.md' >/dev/null || fail "$manual does not name integration.md"
 echo "package-check: the desktop entries, the metadata, the user unit, the shell extension, the manual page, the completion and the contract are in place"
 
 apt_quietly purge "$name"
