@@ -3,7 +3,8 @@
 # libraries within each. tests/ mirrors the same folders.
 set(TAVRIN_LIBRARY_FOLDERS
   # The headless core: the platform seams it uses, then records and their
-  # coding, storage, strings and palette, the timeline and the intent.
+  # coding, storage, strings, palette and the drawable symbols, the timeline
+  # and the intent.
   core/foundation
   core/widgetkit
   core/appintents
@@ -11,6 +12,7 @@ set(TAVRIN_LIBRARY_FOLDERS
   core/storage
   core/strings
   core/palette
+  core/symbols
   core/timeline
   core/intent
   # The view toolkit, in the order of its pipeline, after the locale seam its
@@ -27,7 +29,8 @@ set(TAVRIN_LIBRARY_FOLDERS
   face/layouts
   face/widget
   # On top: the command line, the desktop host, the main application (its
-  # store, its publishing, its service and its commands, over the core alone)
+  # store, its publishing, its service, its commands and its window, over the
+  # core alone)
   # and the programs.
   cli/framework
   cli/headless_commands
@@ -37,4 +40,5 @@ set(TAVRIN_LIBRARY_FOLDERS
   app/publishing
   app/service
   app/commands
+  app/window
   apps)

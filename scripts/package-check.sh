@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the Debian package, installs it with apt-get from the file, runs the
-# installed command from /usr/bin, validates the desktop entry, the AppStream
-# metadata and the systemd user unit and checks that they and the icon are named
-# by the application id, checks the manual page and the bash completion, then
-# purges the package and checks that nothing it installed is left. Needs root
-# (or sudo) and a machine without the package installed.
+# installed commands from /usr/bin, validates the widget's and the main
+# application's desktop entries and AppStream metadata and the systemd user
+# unit and checks that they and the icons are named by the application ids,
+# checks the manual page and the bash completion, then purges the package and
+# checks that nothing it installed is left. Needs root (or sudo) and a machine
+# without the package installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -65,7 +66,14 @@ XDG_DATA_HOME=$work/data /usr/bin/tavrin add "Package check" --container "$work/
 "$command" check "$work/app-container/widget-snapshot.json" >/dev/null ||
   fail "the snapshot /usr/bin/tavrin published does not pass check"
 echo "package-check: /usr/bin/tavrin added a habit and published it"
-for program in /usr/lib/$name/bin/$name /usr/lib/$name/bin/tavrin /usr/lib/$name/libexec/$name-ui /usr/lib/$name/libexec/$name-host; do
+# Its window's program loads with every library it links, and says why it
+# cannot open without a display.
+status=0
+DISPLAY= WAYLAND_DISPLAY= /usr/bin/tavrin open >"$work/open.log" 2>&1 || status=$?
+[[ $status == 2 ]] && grep -q 'cannot open the display' "$work/open.log" ||
+  { cat "$work/open.log" >&2; fail "/usr/bin/tavrin open without a display exited $status"; }
+for program in /usr/lib/$name/bin/$name /usr/lib/$name/bin/tavrin /usr/lib/$name/libexec/$name-ui \
+  /usr/lib/$name/libexec/$name-host /usr/lib/$name/libexec/tavrin-window; do
   kind=$(file -b "$program")
   [[ $kind == *", stripped"* ]] || fail "$program is not stripped: $kind"
 done
@@ -73,7 +81,8 @@ done
 # The desktop entry, the metadata, the manual page and the completion. The
 # metadata's file is named by the application id, and so is everything else
 # the desktop knows the widget by.
-metainfo=$(dpkg -L "$name" | grep '^/usr/share/metainfo/.*\.metainfo\.xml$') || fail "no metainfo installed"
+metainfo=$(dpkg -L "$name" | grep '^/usr/share/metainfo/.*\.Widget\.metainfo\.xml$') ||
+  fail "no widget metainfo installed"
 id=$(basename "$metainfo" .metainfo.xml)
 entry=/usr/share/applications/$id.desktop
 desktop-file-validate "$entry" || fail "$entry is not a valid desktop entry"
@@ -81,13 +90,31 @@ grep -q "^Exec=\"$command\" host" "$entry" || fail "$entry does not start $comma
 for key in Icon StartupWMClass; do
   grep -qx "$key=$id" "$entry" || fail "$entry does not say $key=$id"
 done
-# An error or a warning fails; hints may stay.
-appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" ||
-  { cat "$work/appstream.log" >&2; fail "$metainfo does not validate"; }
-! grep -E '^[EW]: ' "$work/appstream.log" || fail "$metainfo has errors or warnings"
-grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
-  fail "$metainfo does not launch $id.desktop"
-[[ -f /usr/share/icons/hicolor/scalable/apps/$id.svg ]] || fail "the icon is not installed as $id.svg"
+# The metadata of the application with the id $2, in the file $1: an error
+# or a warning fails, hints may stay; it launches the entry named by the id,
+# and the icon of that name is installed.
+check_metainfo() {
+  appstreamcli validate --pedantic --no-net "$1" >"$work/appstream.log" ||
+    { cat "$work/appstream.log" >&2; fail "$1 does not validate"; }
+  ! grep -E '^[EW]: ' "$work/appstream.log" || fail "$1 has errors or warnings"
+  grep -qF "<launchable type=\"desktop-id\">$2.desktop</launchable>" "$1" || fail "$1 does not launch $2.desktop"
+  [[ -f /usr/share/icons/hicolor/scalable/apps/$2.svg ]] || fail "the icon is not installed as $2.svg"
+}
+check_metainfo "$metainfo" "$id"
+# The main application's entry, named by its bundle id (the widget's id
+# without ".Widget"): the handler of tavrin:, which GIO finds through the
+# cache the desktop database's trigger wrote.
+app_id=${id%.Widget}
+app_entry=/usr/share/applications/$app_id.desktop
+desktop-file-validate "$app_entry" || fail "$app_entry is not a valid desktop entry"
+grep -qxF 'Exec="/usr/bin/tavrin" open %u' "$app_entry" || fail "$app_entry does not run /usr/bin/tavrin open"
+grep -qx 'MimeType=x-scheme-handler/tavrin;' "$app_entry" || fail "$app_entry does not handle tavrin:"
+for key in Icon StartupWMClass; do
+  grep -qx "$key=$app_id" "$app_entry" || fail "$app_entry does not say $key=$app_id"
+done
+handler=$(XDG_DATA_HOME=$work/no-data XDG_CONFIG_HOME=$work/no-config gio mime x-scheme-handler/tavrin 2>&1 || true)
+[[ $handler == *"$app_id.desktop"* ]] || fail "GIO does not resolve tavrin: to $app_id.desktop: $handler"
+check_metainfo "/usr/share/metainfo/$app_id.metainfo.xml" "$app_id"
 # The user unit, verified as an instance by a user manager of the check's own.
 unit=/usr/lib/systemd/user/$id@.service
 grep -qxF "ExecStart=\"$command\" host --family %i" "$unit" || fail "$unit does not start $command"
@@ -98,7 +125,7 @@ XDG_RUNTIME_DIR=$work/runtime systemd-analyze --user --man=no verify "$work/$id@
 # The main application's service: its autostart entry and its user unit, both
 # named by the application's id, the widget's id less ".Widget".
 app_id=${id%.Widget}
-service_entry=/etc/xdg/autostart/$app_id.desktop
+service_entry=/etc/xdg/autostart/$app_id.Service.desktop
 desktop-file-validate "$service_entry" || fail "$service_entry is not a valid desktop entry"
 grep -qx 'Exec="/usr/bin/tavrin" serve' "$service_entry" || fail "$service_entry does not start /usr/bin/tavrin serve"
 dpkg-query --showformat='${Conffiles}' --show "$name" | grep -q " $service_entry " ||
@@ -150,12 +177,14 @@ extension=/usr/share/gnome-shell/extensions/desktop-widget@tavrin.app
 grep -qF "\"host-program\": \"$command\"" "$extension/metadata.json" ||
   fail "$extension/metadata.json does not start $command"
 grep -q '^function init()' "$extension/extension.js" || fail "$extension/extension.js is not the script form"
+# Under pipefail, `producer | grep -q` fails whenever grep's early exit cuts
+# the producer off with SIGPIPE; `grep -c` reads its input whole.
 for form in script module; do
-  unzip -l "/usr/share/$name/desktop-widget@tavrin.app.$form.shell-extension.zip" | grep -q ' extension.js$' ||
+  unzip -l "/usr/share/$name/desktop-widget@tavrin.app.$form.shell-extension.zip" | grep -c ' extension.js$' >/dev/null ||
     fail "the $form form's zip file lacks extension.js"
 done
 manual=/usr/share/man/man1/$name.1.gz
-zcat "$manual" | grep -q '^\.SS render' || fail "$manual does not describe render"
+zcat "$manual" | grep -c '^\.SS render' >/dev/null || fail "$manual does not describe render"
 completion=/usr/share/bash-completion/completions/$name
 # shellcheck disable=SC2016
 completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin-widget render --fam); COMP_CWORD=2; _tavrin_widget
@@ -164,7 +193,7 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin-widget render --fam); COMP_
 [[ $completed == $'--family\nsmall medium large' ]] || fail "$completion completed: $completed"
 # The main application's manual page and completion, made the same way.
 for command in serve edit history timer export import; do
-  zcat /usr/share/man/man1/tavrin.1.gz | grep -q "^\.SS $command\$" || fail "tavrin's manual page does not describe $command"
+  zcat /usr/share/man/man1/tavrin.1.gz | grep -c "^\.SS $command\$" >/dev/null || fail "tavrin's manual page does not describe $command"
 done
 # shellcheck disable=SC2016
 completed=$(bash -c 'source "$1"; COMP_WORDS=(tavrin add --ki); COMP_CWORD=2; _tavrin; echo "${COMPREPLY[*]}"' \
@@ -181,8 +210,8 @@ for source in docs/integration.md docs/widget-snapshot.schema.json examples/habi
   cmp -s "$source" "$document" || fail "$document is not installed as $source"
 done
 # roff writes the path's hyphens as \-.
-zcat "$manual" | grep -qF '/usr/share/doc/tavrin\-widget/integration.md' || fail "$manual does not name integration.md"
-echo "package-check: the desktop entry, the metadata, the user unit, the shell extension, the manual page, the completion and the contract are in place"
+zcat "$manual" | grep -cF '/usr/share/doc/tavrin\-widget/integration.md' >/dev/null || fail "$manual does not name integration.md"
+echo "package-check: the desktop entries, the metadata, the user unit, the shell extension, the manual page, the completion and the contract are in place"
 
 apt_quietly purge "$name"
 installed=

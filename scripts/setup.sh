@@ -23,7 +23,7 @@ test_packages=(
   xvfb xauth xdotool dbus dbus-x11 imagemagick python3 python3-gi python3-jsonschema at-spi2-core
   openbox x11-utils x11-xserver-utils sway grim wtype kwin-wayland gnome-shell gjs
   clang libclang-rt-14-dev clang-format
-  desktop-file-utils appstream systemd
+  desktop-file-utils appstream systemd libglib2.0-bin
 )
 
 sets=("$@")

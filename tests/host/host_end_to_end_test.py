@@ -810,9 +810,11 @@ def click_to_repaint_latency(session, source):
     check(len(session.parked()) == len(latencies), "a click was not parked")
 
 
-def accessible_nodes(session):
-    """(role, name, description) of every node screen readers are offered;
-    None while the accessibility bus is not up yet."""
+def accessible_walk():
+    """(application, role, name, description, states) of every node screen
+    readers are offered, depth first, each node before its children, as a
+    reader goes; `states` is AT-SPI's first word of state bits. None while the
+    accessibility bus is not up yet."""
     from gi.repository import Gio, GLib
     flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
     try:
@@ -834,18 +836,27 @@ def accessible_nodes(session):
     except GLib.Error:
         return None
     found = []
-    # Depth first, each node before its children, as a reader goes.
-    pending = [tuple(application) for application in reversed(applications)]
+    pending = [(tuple(application), None) for application in reversed(applications)]
     while pending:
-        name, path = pending.pop()
+        (name, path), owner = pending.pop()
         try:
-            found.append((call(name, path, "GetRoleName")[0], get(name, path, "Name"), get(name, path, "Description")))
-            pending += [tuple(child) for child in reversed(call(name, path, "GetChildren")[0])]
+            label = get(name, path, "Name")
+            owner = label if owner is None else owner
+            found.append((owner, call(name, path, "GetRoleName")[0], label, get(name, path, "Description"),
+                          call(name, path, "GetState")[0][0]))
+            pending += [(tuple(child), owner) for child in reversed(call(name, path, "GetChildren")[0])]
         except GLib.Error:
             continue
     accessibility.close_sync(None)
     session_bus.close_sync(None)
     return found
+
+
+def accessible_nodes(session):
+    """(role, name, description) of every node screen readers are offered, in
+    reading order; None while the accessibility bus is not up yet."""
+    nodes = accessible_walk()
+    return None if nodes is None else [(role, name, description) for _, role, name, description, _ in nodes]
 
 
 def controls_are_announced_as_buttons_with_their_labels(session, source):

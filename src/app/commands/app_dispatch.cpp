@@ -5,6 +5,7 @@
 #include "app/commands/edit_command.hpp"
 #include "app/commands/habit_commands.hpp"
 #include "app/commands/history_command.hpp"
+#include "app/commands/open_command.hpp"
 #include "app/commands/progress_commands.hpp"
 #include "app/commands/serve_command.hpp"
 #include "app/commands/timer_command.hpp"
@@ -20,14 +21,14 @@ namespace {
 
 constexpr int commandNameColumn = 10;
 
-const std::array<const AppCommand*, 18>& commands()
+const std::array<const AppCommand*, 19>& commands()
 {
-    static const std::array<const AppCommand*, 18> all{
+    static const std::array<const AppCommand*, 19> all{
         &addCommand(),      &editCommand(),   &listCommand(),   &todayCommand(),
         &historyCommand(),  &doneCommand(),   &undoCommand(),   &skipCommand(),
         &slipCommand(),     &pressCommand(),  &timerCommand(),  &archiveCommand(),
         &removeCommand(),   &exportCommand(), &importCommand(), &publishCommand(),
-        &dayStartCommand(), &serveCommand(),
+        &dayStartCommand(), &serveCommand(),  &openCommand(),
     };
     return all;
 }

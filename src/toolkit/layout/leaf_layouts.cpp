@@ -1,6 +1,6 @@
 #include "toolkit/layout/leaf_layouts.hpp"
 
-#include "toolkit/text/system_symbols.hpp"
+#include "core/symbols/system_symbols.hpp"
 #include "toolkit/views/spacer.hpp"
 
 #include <algorithm>

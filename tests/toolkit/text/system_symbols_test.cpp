@@ -1,4 +1,4 @@
-#include "toolkit/text/system_symbols.hpp"
+#include "core/symbols/system_symbols.hpp"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <string>
 
 using namespace tavrin;
-using namespace tavrin::ui;
 
 namespace {
 

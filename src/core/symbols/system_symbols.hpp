@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavrin::ui {
+namespace tavrin {
 
 // The family fontconfig reports for Debian's fonts-material-design-icons-iconfont,
 // which stands in for the platform's symbol set.
@@ -31,4 +31,4 @@ std::span<const SystemSymbol> systemSymbols();
 // a name outside the table, which draws nothing.
 std::optional<std::string> materialIconText(std::string_view symbolName);
 
-} // namespace tavrin::ui
+} // namespace tavrin

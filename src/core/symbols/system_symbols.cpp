@@ -1,9 +1,9 @@
-#include "toolkit/text/system_symbols.hpp"
+#include "core/symbols/system_symbols.hpp"
 
 #include <algorithm>
 #include <array>
 
-namespace tavrin::ui {
+namespace tavrin {
 namespace {
 
 // Names are the platform's symbol names a habit app offers (water, reading,
@@ -317,4 +317,4 @@ std::optional<std::string> materialIconText(std::string_view symbolName)
     return utf8(found->codepoint);
 }
 
-} // namespace tavrin::ui
+} // namespace tavrin
