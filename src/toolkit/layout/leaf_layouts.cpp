@@ -92,8 +92,10 @@ ImageLayout::ImageLayout(const TextMeasurer& measurer, std::string symbol,
     m_image.font = environment.font;
     m_image.color = environment.foregroundStyle;
     m_image.glyphSize = environment.font.size * symbolPointSizeFactor;
-    if (m_image.glyph)
+    if (m_image.glyph) {
         m_size = measurer.measureSymbol(*m_image.glyph, m_image.glyphSize);
+        m_image.shaped = measurer.shapedSymbol(*m_image.glyph, m_image.glyphSize);
+    }
     setFixedSize(true);
 }
 

@@ -23,23 +23,28 @@ protected:
 
 private:
     // Proposals that differ only in height mostly set the text the same way;
-    // each way is measured once.
+    // each way is measured once, and set as it is drawn.
     class RememberingMeasurer final : public TextMeasurer {
     public:
-        explicit RememberingMeasurer(const TextMeasurer& measurer);
+        RememberingMeasurer(const TextMeasurer& measurer, const PlacedText& drawn);
 
         TextMeasurement measure(const TextRequest& request) const override;
         Size measureSymbol(std::string_view glyph, double pointSize) const override;
+        std::shared_ptr<const ShapedText> shaped(const TextRequest& request) const override;
 
     private:
+        TextRequest drawn(TextRequest request) const;
+
         const TextMeasurer& m_measurer;
+        TextAlignment m_alignment;
+        bool m_strikethrough;
         mutable std::vector<std::pair<TextRequest, TextMeasurement>> m_measured;
     };
 
     const TextFit& fitFor(const ProposedSize& proposal);
 
-    RememberingMeasurer m_measurer;
     PlacedText m_text;
+    RememberingMeasurer m_measurer;
     std::vector<std::pair<ProposedSize, TextFit>> m_fits;
 };
 
