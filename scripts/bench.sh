@@ -39,11 +39,30 @@ for run in json.load(open(sys.argv[1]))["benchmarks"]:
     held = "-" if not goal else ("yes" if ratio <= goal else "NO")
     rows.append((name, *shown, f"<= {goal:g}" if goal else "-", held))
 
-header = ("figure", "ours", "floor", "ratio", "goal", "held")
-widths = [max(len(row[i]) for row in [header] + rows) for i in range(len(header))]
-for row in [header, tuple("-" * w for w in widths)] + rows:
-    print("  ".join(cell.ljust(w) if i == 0 else cell.rjust(w)
-                    for i, (cell, w) in enumerate(zip(row, widths))))
+def table(header, rows):
+    widths = [max(len(row[i]) for row in [header] + rows) for i in range(len(header))]
+    for row in [header, tuple("-" * w for w in widths)] + rows:
+        print("  ".join(cell.ljust(w) if i == 0 else cell.rjust(w)
+                        for i, (cell, w) in enumerate(zip(row, widths))))
+
+table(("figure", "ours", "floor", "ratio", "goal", "held"), rows)
+
+# The whole-frame figures also count, for one frame, how often Pango shapes
+# each distinct text (text, font, size, wrapping width); a text fitted by
+# trying scales is one such text per scale tried, and its shapings are shown.
+shaping = []
+for run in json.load(open(sys.argv[1]))["benchmarks"]:
+    if run.get("run_type", "iteration") != "iteration" or "shapingsPerText" not in run:
+        continue
+    name = re.sub(r"/(manual_time|real_time|iterations:\d+|min_time:[\d.]+)", "", run["name"])
+    per_text, goal = run["shapingsPerText"], run.get("shapingsGoal", 1.0)
+    shaping.append((name, f"{per_text:.3f}", f"<= {goal:g}", "yes" if per_text <= goal else "NO",
+                    f"{run.get('textsFittedAtSeveralSizes', 0):g}",
+                    f"{run.get('shapingsOfFittedTexts', 0):g}"))
+if shaping:
+    print()
+    table(("frame", "shapings per text", "goal", "held", "texts fitted", "their shapings"),
+          shaping)
 PY
 
 # The desktop host against a bare GTK 3 window, on X11 (Xvfb) and Wayland
