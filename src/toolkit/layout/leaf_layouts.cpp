@@ -32,6 +32,11 @@ Size ShapeLayout::measure(const ProposedSize& proposal)
     return proposedOrDefault(proposal);
 }
 
+std::optional<double> ShapeLayout::leastLength(Axis) const
+{
+    return 0;
+}
+
 PlacedNode ShapeLayout::place(const Rect& bounds, const ProposedSize&)
 {
     return PlacedNode{m_shape, bounds, {}, {}, {}, {}};
@@ -45,6 +50,11 @@ ColorLayout::ColorLayout(Color color)
 Size ColorLayout::measure(const ProposedSize& proposal)
 {
     return proposedOrDefault(proposal);
+}
+
+std::optional<double> ColorLayout::leastLength(Axis) const
+{
+    return 0;
 }
 
 PlacedNode ColorLayout::place(const Rect& bounds, const ProposedSize&)
@@ -63,6 +73,11 @@ Size SpacerLayout::measure(const ProposedSize& proposal)
             std::max(m_minLength, proposal.height.value_or(m_minLength))};
 }
 
+std::optional<double> SpacerLayout::leastLength(Axis) const
+{
+    return std::max(m_minLength, 0.0);
+}
+
 PlacedNode SpacerLayout::place(const Rect& bounds, const ProposedSize&)
 {
     return PlacedNode{PlacedSpacer{m_minLength}, bounds, {}, {}, {}, {}};
@@ -77,6 +92,11 @@ Size DividerLayout::measure(const ProposedSize& proposal)
 {
     const double length = across(m_stackAxis, proposal).value_or(0);
     return makeSize(m_stackAxis, dividerThickness, length);
+}
+
+std::optional<double> DividerLayout::leastLength(Axis axis) const
+{
+    return axis == m_stackAxis ? dividerThickness : 0;
 }
 
 PlacedNode DividerLayout::place(const Rect& bounds, const ProposedSize&)
@@ -104,6 +124,11 @@ Size ImageLayout::measure(const ProposedSize&)
     return m_size;
 }
 
+std::optional<double> ImageLayout::leastLength(Axis axis) const
+{
+    return along(axis, m_size);
+}
+
 PlacedNode ImageLayout::place(const Rect& bounds, const ProposedSize&)
 {
     return PlacedNode{m_image, bounds, {}, {}, {}, {}};
@@ -117,6 +142,11 @@ EmptyLayout::EmptyLayout()
 Size EmptyLayout::measure(const ProposedSize&)
 {
     return {};
+}
+
+std::optional<double> EmptyLayout::leastLength(Axis) const
+{
+    return 0;
 }
 
 PlacedNode EmptyLayout::place(const Rect& bounds, const ProposedSize&)

@@ -87,6 +87,11 @@ const TextFit& TextLayout::fitFor(const ProposedSize& proposal)
     return m_fits.back().second;
 }
 
+std::optional<double> TextLayout::leastLength(Axis axis) const
+{
+    return axis == Axis::horizontal ? std::optional<double>(0) : std::nullopt;
+}
+
 Size TextLayout::measure(const ProposedSize& proposal)
 {
     return fitFor(proposal).size;

@@ -17,6 +17,8 @@ public:
     TextLayout(const TextMeasurer& measurer, std::string content, const Environment& environment);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    // No width: a text never answers wider than it is offered.
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;
