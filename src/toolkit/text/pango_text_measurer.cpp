@@ -52,6 +52,10 @@ struct MeasuredText {
     TextRequest request;
     TextMeasurement measurement;
     std::shared_ptr<const ShapedText> shaped;
+    // Its line starts at the left whatever the wrapping width: a leading,
+    // left-to-right text. Others sit by the width, and drawing them set for
+    // another width could move them by a fraction of a pixel.
+    bool startsAtLeft = false;
 
     bool answers(const TextRequest& asked) const
     {
@@ -63,7 +67,7 @@ struct MeasuredText {
     // width, and is drawn there just the same.
     bool answersWiderWrapping(const TextRequest& asked) const
     {
-        return !request.wrapWidth && asked.wrapWidth &&
+        return startsAtLeft && !request.wrapWidth && asked.wrapWidth &&
                *asked.wrapWidth >= measurement.size.width && measurement.lineCount == 1 &&
                !measurement.truncated && sameDrawing(asked) &&
                nextLineBreak(text).position == std::string_view::npos;
@@ -102,8 +106,11 @@ struct PangoTextMeasurer::Context {
                                           pango_layout_is_ellipsized(layout) ||
                                               setter.cutAtLineBreak(),
                                           request.wrapWidth && breaksInsideWord(layout)};
+        const bool startsAtLeft = request.alignment == TextAlignment::leading &&
+                                  pango_layout_get_direction(layout, 0) == PANGO_DIRECTION_LTR;
         MeasuredText kept{std::string(request.text), request, measurement,
-                          std::make_shared<const ShapedText>(setter.takeLayout(), scale)};
+                          std::make_shared<const ShapedText>(setter.takeLayout(), scale),
+                          startsAtLeft};
         kept.request.text = {};
         return measured.emplace_back(std::move(kept));
     }
