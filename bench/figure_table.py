@@ -38,13 +38,31 @@ def shown(row):
             f"{ratio:.3f}" if floor else f"{ratio:.4g}", f"<= {goal:g}" if goal is not None else "-", held)
 
 
-def print_table(rows):
-    header = ("figure", "ours", "floor", "ratio", "goal", "held")
-    lines = [shown(row) for row in rows]
+def table(header, lines):
     widths = [max(len(line[i]) for line in [header] + lines) for i in range(len(header))]
     for line in [header, tuple("-" * width for width in widths)] + lines:
         print("  ".join(cell.ljust(width) if index == 0 else cell.rjust(width)
                         for index, (cell, width) in enumerate(zip(line, widths))))
+
+
+def print_table(rows):
+    table(("figure", "ours", "floor", "ratio", "goal", "held"), [shown(row) for row in rows])
+
+
+def shaping_lines(path):
+    """The whole-frame figures also count, for one frame, how often Pango
+    shapes each distinct text (text, font, size, wrapping width); a text fitted
+    by trying scales is one such text per scale tried, and its shapings are
+    shown."""
+    lines = []
+    for run in json.load(open(path))["benchmarks"]:
+        if run.get("run_type", "iteration") != "iteration" or "shapingsPerText" not in run:
+            continue
+        name = re.sub(r"/(manual_time|real_time|iterations:\d+|min_time:[\d.]+)", "", run["name"])
+        per_text, goal = run["shapingsPerText"], run.get("shapingsGoal", 1.0)
+        lines.append((name, f"{per_text:.3f}", f"<= {goal:g}", "yes" if per_text <= goal else "NO",
+                      f"{run.get('textsFittedAtSeveralSizes', 0):g}", f"{run.get('shapingsOfFittedTexts', 0):g}"))
+    return lines
 
 
 def write_rows(path, rows):
@@ -62,6 +80,10 @@ def main():
     for path in sys.argv[2:]:
         rows += json.load(open(path))
     print_table(rows)
+    shaping = shaping_lines(sys.argv[1])
+    if shaping:
+        print()
+        table(("frame", "shapings per text", "goal", "held", "texts fitted", "their shapings"), shaping)
     return 0
 
 

@@ -86,7 +86,7 @@ void figureFrameWholeVsFloor(benchmark::State& state, WidgetFamily widgetFamily)
 void figureFramePaintVsReplay(benchmark::State& state, WidgetFamily widgetFamily)
 {
     const auto laidOut =
-        ui::layout(buildFrame(widgetFamily), widgetFamily, widgetSize(widgetFamily));
+        ui::layout(buildFrame(widgetFamily), widgetFamily, widgetSize(widgetFamily), scale);
     const bench::FrameRecording recording(laidOut, appearance, scale);
     {
         // The replay must draw the very same picture.
@@ -114,7 +114,7 @@ void figureFramePaintVsReplay(benchmark::State& state, WidgetFamily widgetFamily
 void figureFrameEncodeVsPaint(benchmark::State& state, WidgetFamily widgetFamily)
 {
     const auto laidOut =
-        ui::layout(buildFrame(widgetFamily), widgetFamily, widgetSize(widgetFamily));
+        ui::layout(buildFrame(widgetFamily), widgetFamily, widgetSize(widgetFamily), scale);
     std::vector<double> painting;
     std::vector<double> encoding;
     for (auto _ : state) {

@@ -9,7 +9,7 @@
 #include "frame_replay.hpp"
 #include "toolkit/layout/layout.hpp"
 #include "toolkit/paint/rasterize.hpp"
-#include "toolkit/text/pango_text_measurer.hpp"
+#include "toolkit/text/shaping_tally.hpp"
 
 #include <chrono>
 #include <vector>
@@ -21,32 +21,32 @@ inline double milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// How many times layout sets each text of the frame with Pango.
-inline double textsSetPerText(const ui::LayoutResult& laidOut, std::size_t textsSet)
+// How often one whole frame, laid out and painted, shapes each distinct text
+// (its text, font, size and wrapping width) with Pango: at most once. A text
+// fitted by trying scales is a distinct text at each scale tried, and its
+// settings are counted apart as well.
+template <typename Build>
+void reportShapingsPerText(benchmark::State& state, Build&& build, WidgetFamily family,
+                           Appearance appearance, double scale)
 {
-    std::size_t texts = 0;
-    auto count = [&](const auto& self, const ui::PlacedNode& node) -> void {
-        texts += std::holds_alternative<ui::PlacedText>(node.content) ? 1 : 0;
-        for (const auto& child : node.children)
-            self(self, child);
-    };
-    count(count, laidOut.root);
-    return texts ? double(textsSet) / double(texts) : 0;
+    const ui::View view = build();
+    const ui::ShapingTally tally;
+    benchmark::DoNotOptimize(
+        ui::rasterize(ui::layout(view, family, widgetSize(family), scale), appearance, scale));
+    const auto distinct = tally.distinctSettings();
+    state.counters["shapingsPerText"] = distinct ? double(tally.settings()) / double(distinct) : 0;
+    state.counters["shapingsGoal"] = 1;
+    state.counters["textsFittedAtSeveralSizes"] = double(tally.textsSetAtSeveralSizes());
+    state.counters["shapingsOfFittedTexts"] = double(tally.settingsOfTextsAtSeveralSizes());
 }
 
 template <typename Build>
 void reportWholeFrameAgainstFloor(benchmark::State& state, Build&& build, WidgetFamily family,
                                   Appearance appearance, double scale)
 {
-    const auto reference = ui::layout(build(), family, widgetSize(family));
+    const auto reference = ui::layout(build(), family, widgetSize(family), scale);
     const FrameRecording floor(reference, appearance, scale);
-    {
-        ui::Environment environment;
-        environment.widgetFamily = family;
-        const ui::PangoTextMeasurer measurer;
-        const auto counted = ui::layout(build(), widgetSize(family), environment, measurer);
-        state.counters["layoutSetsPerText"] = textsSetPerText(counted, measurer.textsSet());
-    }
+    reportShapingsPerText(state, build, family, appearance, scale);
     std::vector<double> building, layingOut, painting, whole, floors;
     bool floorFirst = true;
     for (auto _ : state) {
@@ -60,7 +60,7 @@ void reportWholeFrameAgainstFloor(benchmark::State& state, Build&& build, Widget
         const auto start = Clock::now();
         const ui::View view = build();
         const auto built = Clock::now();
-        const auto laidOut = ui::layout(view, family, widgetSize(family));
+        const auto laidOut = ui::layout(view, family, widgetSize(family), scale);
         const auto placed = Clock::now();
         benchmark::DoNotOptimize(ui::rasterize(laidOut, appearance, scale));
         const auto painted = Clock::now();

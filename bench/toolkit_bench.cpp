@@ -162,7 +162,7 @@ BENCHMARK(BM_ToolkitLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_ToolkitPaint(benchmark::State& state)
 {
-    const auto laidOut = layout(largeScene(), WidgetFamily::systemLarge, largeSize);
+    const auto laidOut = layout(largeScene(), WidgetFamily::systemLarge, largeSize, scale);
     for (auto _ : state)
         benchmark::DoNotOptimize(rasterize(laidOut, Appearance::light, scale));
 }

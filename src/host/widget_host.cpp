@@ -44,6 +44,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -474,8 +475,11 @@ private:
         m_trace.entryReady(g_get_monotonic_time());
         ui::Environment environment;
         environment.widgetFamily = m_family;
-        // A measurer keeps every text it set, so each frame has its own.
-        const ui::PangoTextMeasurer measurer;
+        // A measurer keeps every text it set, so each frame has its own; it
+        // sets them as the window draws them, which then draws those settings.
+        const double drawingScale =
+            m_options.zoom * std::max(1, gtk_widget_get_scale_factor(m_window->widget()));
+        const ui::PangoTextMeasurer measurer(drawingScale);
         auto layout =
             ui::layout(m_configuration.hostedContent(entry), m_size, environment, measurer);
         m_trace.laidOut(g_get_monotonic_time());

@@ -58,7 +58,7 @@ int runGallery(const ParsedArguments& arguments)
             reportError(galleryCommand(), "the provider did not answer");
             return exitFailure;
         }
-        const auto layout = layoutWidget(configuration, *entry, selection);
+        const auto layout = layoutWidget(configuration, *entry, selection, scale);
         const std::string name(nameOf(family));
         GalleryPage::Preview preview{name, selection.size, name + "-light.png", name + "-dark.png"};
         for (const auto& [appearance, file] : {std::pair{Appearance::light, preview.lightFile},

@@ -61,8 +61,8 @@ int runRender(const ParsedArguments& arguments)
         reportError(renderCommand(), "the provider did not answer");
         return exitFailure;
     }
-    if (auto error =
-            ui::render(layoutWidget(configuration, *entry, selection), renderOptions, *out)) {
+    if (auto error = ui::render(layoutWidget(configuration, *entry, selection, renderOptions.scale),
+                                renderOptions, *out)) {
         reportError(renderCommand(),
                     fmt::format("cannot write the picture: {}", error->description));
         return exitFailure;

@@ -86,9 +86,11 @@ std::optional<TavrinWidgetEntry> requestEntry(const TavrinWidgetConfiguration& c
 }
 
 ui::LayoutResult layoutWidget(const TavrinWidgetConfiguration& configuration,
-                              const TavrinWidgetEntry& entry, const WidgetSelection& selection)
+                              const TavrinWidgetEntry& entry, const WidgetSelection& selection,
+                              double drawingScale)
 {
-    return ui::layout(configuration.hostedContent(entry), selection.family, selection.size);
+    return ui::layout(configuration.hostedContent(entry), selection.family, selection.size,
+                      drawingScale);
 }
 
 } // namespace tavrin::cli

@@ -48,8 +48,10 @@ std::optional<TavrinWidgetEntry> requestEntry(const TavrinWidgetConfiguration& c
                                               const WidgetSelection& selection);
 
 // The configuration's content for `entry`, laid out as the host lays it out
-// for the selection's family and size, with the real fonts.
+// for the selection's family and size, with the real fonts set for drawing at
+// `drawingScale` (see ui::layout).
 ui::LayoutResult layoutWidget(const TavrinWidgetConfiguration& configuration,
-                              const TavrinWidgetEntry& entry, const WidgetSelection& selection);
+                              const TavrinWidgetEntry& entry, const WidgetSelection& selection,
+                              double drawingScale = 1);
 
 } // namespace tavrin::cli

@@ -1,16 +1,15 @@
 #include "face/layouts/day_summary.hpp"
 
-#include "core/strings/widget_strings.hpp"
-
 namespace tavrin {
 
-std::string summaryText(const WidgetSnapshot& snapshot)
+std::string summaryText(const WidgetSnapshot& snapshot,
+                        const WidgetStrings::Localization& localization)
 {
     if (snapshot.due == 0)
-        return WidgetStrings::localized("widget.nothing_due");
+        return WidgetStrings::localized("widget.nothing_due", localization);
     if (snapshot.done < snapshot.due)
-        return WidgetStrings::progress(snapshot.done, snapshot.due);
-    return WidgetStrings::localized("widget.all_done");
+        return WidgetStrings::progress(snapshot.done, snapshot.due, localization);
+    return WidgetStrings::localized("widget.all_done", localization);
 }
 
 std::vector<WidgetHabit> orderedHabits(const WidgetSnapshot& snapshot)

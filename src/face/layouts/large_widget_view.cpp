@@ -7,6 +7,7 @@
 #include "face/visuals/day_ring.hpp"
 #include "face/visuals/habit_line.hpp"
 #include "face/visuals/ring.hpp"
+#include "face/visuals/widget_locale.hpp"
 #include "toolkit/views/lists.hpp"
 #include "toolkit/views/proposed_size.hpp"
 #include "toolkit/views/shape.hpp"
@@ -24,17 +25,17 @@ namespace {
 
 using namespace ui;
 
-View header(const WidgetSnapshot& snapshot)
+View header(const WidgetSnapshot& snapshot, const WidgetStrings::Localization& localization)
 {
     return HStack(VerticalAlignment::center, 12,
                   {
                       DayRing{snapshot, 48},
                       VStack(HorizontalAlignment::leading, 2,
                              {
-                                 Text(WidgetStrings::localized("widget.today"))
+                                 Text(WidgetStrings::localized("widget.today", localization))
                                      .font(Font::system(15, Font::Weight::semibold))
                                      .foregroundStyle(Palette::foreground()),
-                                 Text(summaryText(snapshot))
+                                 Text(summaryText(snapshot, localization))
                                      .font(Font::system(11))
                                      .foregroundStyle(Palette::mutedForeground()),
                              }),
@@ -128,14 +129,14 @@ std::string weekColumnDescription(const WidgetDay& day,
     return text;
 }
 
-View LargeWidgetView::body() const
+View LargeWidgetView::body(const Environment& environment) const
 {
     const std::vector<WidgetHabit> ordered = orderedHabits(snapshot);
     const std::span<const WidgetHabit> rows(ordered.data(), std::min(ordered.size(), shownHabits));
     return VStack(
                HorizontalAlignment::leading, 10,
                {
-                   header(snapshot),
+                   header(snapshot, widgetLocale(environment)->strings),
                    weekStrip(snapshot),
                    Divider(),
                    ForEach(

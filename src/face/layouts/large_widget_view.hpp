@@ -20,7 +20,7 @@ struct LargeWidgetView {
 
     static constexpr std::size_t shownHabits = 6;
 
-    ui::View body() const;
+    ui::View body(const ui::Environment& environment) const;
 };
 
 // The dot for one history word of a habit; "none" is invisible but keeps its

@@ -6,6 +6,7 @@
 #include "face/layouts/more_habits_line.hpp"
 #include "face/visuals/day_ring.hpp"
 #include "face/visuals/habit_line.hpp"
+#include "face/visuals/widget_locale.hpp"
 #include "toolkit/views/lists.hpp"
 #include "toolkit/views/spacer.hpp"
 #include "toolkit/views/stacks.hpp"
@@ -17,9 +18,10 @@
 
 namespace tavrin {
 
-ui::View MediumWidgetView::body() const
+ui::View MediumWidgetView::body(const ui::Environment& environment) const
 {
     using namespace ui;
+    const auto locale = widgetLocale(environment);
     const std::vector<WidgetHabit> ordered = orderedHabits(snapshot);
     const std::span<const WidgetHabit> rows(ordered.data(), std::min(ordered.size(), shownHabits));
     const std::int64_t count = std::int64_t(snapshot.habits.size());
@@ -29,7 +31,7 @@ ui::View MediumWidgetView::body() const
                              {
                                  DayRing{snapshot, 60},
                                  Spacer(0),
-                                 Text(summaryText(snapshot))
+                                 Text(summaryText(snapshot, locale->strings))
                                      .font(Font::system(11, Font::Weight::semibold))
                                      .foregroundStyle(Palette::mutedForeground()),
                              })
@@ -37,8 +39,9 @@ ui::View MediumWidgetView::body() const
                       VStack(HorizontalAlignment::leading, 7,
                              {
                                  If(count == 0,
-                                    [] {
-                                        return Text(WidgetStrings::localized("widget.nothing_due"))
+                                    [&] {
+                                        return Text(WidgetStrings::localized("widget.nothing_due",
+                                                                             locale->strings))
                                             .font(Font::system(12))
                                             .foregroundStyle(Palette::mutedForeground());
                                     }),

@@ -14,7 +14,7 @@ struct MediumWidgetView {
 
     static constexpr std::size_t shownHabits = 4;
 
-    ui::View body() const;
+    ui::View body(const ui::Environment& environment) const;
 };
 
 } // namespace tavrin

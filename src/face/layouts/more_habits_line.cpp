@@ -2,6 +2,7 @@
 
 #include "core/palette/palette.hpp"
 #include "core/strings/widget_strings.hpp"
+#include "face/visuals/widget_locale.hpp"
 #include "toolkit/views/lists.hpp"
 #include "toolkit/views/text.hpp"
 
@@ -14,9 +15,11 @@ ui::View moreHabitsLine(const WidgetSnapshot& snapshot, std::size_t shown)
     using namespace ui;
     const std::int64_t hidden = std::int64_t(snapshot.habits.size()) - std::int64_t(shown);
     return If(hidden > 0, [&] {
-        return Text(WidgetStrings::more(hidden))
-            .font(Font::system(10))
-            .foregroundStyle(Palette::mutedForeground());
+        return View::readingEnvironment([hidden](const Environment& environment) {
+            return Text(WidgetStrings::more(hidden, widgetLocale(environment)->strings))
+                .font(Font::system(10))
+                .foregroundStyle(Palette::mutedForeground());
+        });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "face/layouts/day_summary.hpp"
 #include "face/visuals/day_ring.hpp"
 #include "face/visuals/habit_glyph.hpp"
+#include "face/visuals/widget_locale.hpp"
 #include "toolkit/views/lists.hpp"
 #include "toolkit/views/proposed_size.hpp"
 #include "toolkit/views/spacer.hpp"
@@ -24,7 +25,7 @@ std::optional<WidgetHabit> nextHabit(const WidgetSnapshot& snapshot)
     return *found;
 }
 
-ui::View SmallWidgetView::body() const
+ui::View SmallWidgetView::body(const ui::Environment& environment) const
 {
     using namespace ui;
     const std::optional<WidgetHabit> next = nextHabit(snapshot);
@@ -32,7 +33,7 @@ ui::View SmallWidgetView::body() const
                   {
                       DayRing{snapshot, 56},
                       Spacer(0),
-                      Text(summaryText(snapshot))
+                      Text(summaryText(snapshot, widgetLocale(environment)->strings))
                           .font(Font::system(13, Font::Weight::semibold))
                           .foregroundStyle(Palette::foreground()),
                       If(next.has_value(),

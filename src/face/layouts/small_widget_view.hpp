@@ -12,7 +12,7 @@ namespace tavrin {
 struct SmallWidgetView {
     WidgetSnapshot snapshot;
 
-    ui::View body() const;
+    ui::View body(const ui::Environment& environment) const;
 };
 
 // The first open habit in snapshot order that is not an avoid habit.

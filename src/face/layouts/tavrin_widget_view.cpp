@@ -5,6 +5,9 @@
 #include "face/layouts/medium_widget_view.hpp"
 #include "face/layouts/small_widget_view.hpp"
 #include "face/layouts/widget_message_view.hpp"
+#include "face/visuals/widget_locale.hpp"
+
+#include <memory>
 
 namespace tavrin {
 
@@ -43,7 +46,8 @@ const std::string& openAppURL()
 ui::View TavrinWidgetView::body(const ui::Environment& environment) const
 {
     const WidgetFamily family = environment.widgetFamily;
-    return content(family, entry.state)
+    return withWidgetLocale(content(family, entry.state),
+                            std::make_shared<const WidgetLocale>(WidgetLocale::current()))
         .containerBackground(ui::ContainerBackgroundPlacement::widget, ui::Alignment::center,
                              Palette::background())
         .widgetURL(openAppURL());

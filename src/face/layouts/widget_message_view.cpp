@@ -2,6 +2,7 @@
 
 #include "core/palette/palette.hpp"
 #include "core/strings/widget_strings.hpp"
+#include "face/visuals/widget_locale.hpp"
 #include "toolkit/views/image.hpp"
 #include "toolkit/views/proposed_size.hpp"
 #include "toolkit/views/stacks.hpp"
@@ -9,7 +10,7 @@
 
 namespace tavrin {
 
-ui::View WidgetMessageView::body() const
+ui::View WidgetMessageView::body(const ui::Environment& environment) const
 {
     using namespace ui;
     return VStack(HorizontalAlignment::center, 8,
@@ -17,7 +18,7 @@ ui::View WidgetMessageView::body() const
                       Image::systemName("checklist")
                           .font(Font::system(22, Font::Weight::semibold))
                           .foregroundStyle(Palette::accent()),
-                      Text(WidgetStrings::localized(key))
+                      Text(WidgetStrings::localized(key, widgetLocale(environment)->strings))
                           .font(Font::system(12, Font::Weight::medium))
                           .foregroundStyle(Palette::mutedForeground())
                           .multilineTextAlignment(TextAlignment::center)

@@ -11,7 +11,7 @@ namespace tavrin {
 struct WidgetMessageView {
     std::string key; // the message's localisation key
 
-    ui::View body() const;
+    ui::View body(const ui::Environment& environment) const;
 };
 
 } // namespace tavrin

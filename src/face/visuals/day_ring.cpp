@@ -2,7 +2,7 @@
 
 #include "core/palette/palette.hpp"
 #include "face/visuals/ring.hpp"
-#include "toolkit/intl/number_format.hpp"
+#include "face/visuals/widget_locale.hpp"
 #include "toolkit/views/image.hpp"
 #include "toolkit/views/stacks.hpp"
 #include "toolkit/views/text.hpp"
@@ -13,7 +13,8 @@ namespace tavrin {
 
 namespace {
 
-ui::View centreMark(const WidgetSnapshot& snapshot, double side, double fraction)
+ui::View centreMark(const WidgetSnapshot& snapshot, double side, double fraction,
+                    const NumberFormats& numbers)
 {
     using namespace ui;
     if (snapshot.due == 0)
@@ -24,7 +25,7 @@ ui::View centreMark(const WidgetSnapshot& snapshot, double side, double fraction
         return Image::systemName("checkmark")
             .font(Font::system(side * 0.3, Font::Weight::bold))
             .foregroundStyle(Palette::accent());
-    return Text(percentText(fraction))
+    return Text(percentText(fraction, numbers))
         .font(Font::system(side * 0.22, Font::Weight::semibold, Font::Design::rounded))
         .monospacedDigit()
         .foregroundStyle(Palette::foreground());
@@ -39,19 +40,19 @@ double dayFraction(const WidgetSnapshot& snapshot)
     return std::min(double(snapshot.done) / double(snapshot.due), 1.0);
 }
 
-std::string percentText(double fraction)
+std::string percentText(double fraction, const NumberFormats& numbers)
 {
-    return formatPercent(fraction);
+    return numbers.percent(fraction);
 }
 
-ui::View DayRing::body() const
+ui::View DayRing::body(const ui::Environment& environment) const
 {
     using namespace ui;
     const double fraction = dayFraction(snapshot);
     return ZStack(Alignment::center,
                   {
                       Ring{fraction, side / 11},
-                      centreMark(snapshot, side, fraction),
+                      centreMark(snapshot, side, fraction, widgetLocale(environment)->numbers),
                   })
         .frame(side, side, Alignment::center);
 }

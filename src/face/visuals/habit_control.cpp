@@ -5,7 +5,7 @@
 #include "core/palette/palette.hpp"
 #include "core/strings/widget_strings.hpp"
 #include "face/visuals/ring.hpp"
-#include "toolkit/intl/number_format.hpp"
+#include "face/visuals/widget_locale.hpp"
 #include "toolkit/views/button.hpp"
 #include "toolkit/views/image.hpp"
 #include "toolkit/views/lists.hpp"
@@ -41,7 +41,7 @@ View checkControl(const WidgetHabit& habit)
         .frame(22, 22, Alignment::center);
 }
 
-View countControl(const WidgetHabit& habit)
+View countControl(const WidgetHabit& habit, const NumberFormats& numbers)
 {
     const Color tint = Palette::habitColor(habit.colorIndex);
     return ZStack(Alignment::center,
@@ -51,7 +51,7 @@ View countControl(const WidgetHabit& habit)
                           .trim(0, countFraction(habit))
                           .stroke(tint, ringStroke(2.5, LineCap::round))
                           .rotationEffect(Angle::radians(-std::numbers::pi / 2)),
-                      Text(compactCount(habit.value))
+                      Text(compactCount(habit.value, numbers))
                           .font(Font::system(9, Font::Weight::semibold, Font::Design::rounded))
                           .minimumScaleFactor(0.7)
                           .foregroundStyle(Palette::foreground()),
@@ -60,9 +60,9 @@ View countControl(const WidgetHabit& habit)
         .frame(22, 22, Alignment::center);
 }
 
-View minutesText(const WidgetHabit& habit)
+View minutesText(const WidgetHabit& habit, const WidgetStrings::Localization& localization)
 {
-    return Text(WidgetStrings::minutes(habit.value, habit.target))
+    return Text(WidgetStrings::minutes(habit.value, habit.target, localization))
         .font(Font::system(10, Font::Weight::semibold, Font::Design::rounded))
         .monospacedDigit()
         .foregroundStyle(habit.state == WidgetHabit::State::done
@@ -100,16 +100,17 @@ double countFraction(const WidgetHabit& habit)
     return std::min(double(habit.value) / double(std::max<std::int64_t>(habit.target, 1)), 1.0);
 }
 
-std::string compactCount(std::int64_t value)
+std::string compactCount(std::int64_t value, const NumberFormats& numbers)
 {
     if (value < 1000)
         return std::to_string(value);
     const double thousands = double(value) / 1000.0;
-    return formatDecimal(thousands, thousands < 10 ? 1 : 0) + "k";
+    return numbers.decimal(thousands, thousands < 10 ? 1 : 0) + "k";
 }
 
-View HabitControl::body() const
+View HabitControl::body(const Environment& environment) const
 {
+    const auto locale = widgetLocale(environment);
     const auto pressable = [this](View label) -> View {
         return Button(intentButtonAction(ToggleHabitIntent(habit.id, day)), std::move(label))
             .buttonStyle(PlainButtonStyle())
@@ -119,9 +120,9 @@ View HabitControl::body() const
     case ControlKind::check:
         return pressable(checkControl(habit));
     case ControlKind::count:
-        return pressable(countControl(habit));
+        return pressable(countControl(habit, locale->numbers));
     case ControlKind::minutes:
-        return minutesText(habit);
+        return minutesText(habit, locale->strings);
     case ControlKind::statusSymbol:
         return statusSymbol(habit);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/widget_snapshot.hpp"
+#include "toolkit/intl/number_format.hpp"
 #include "toolkit/views/view.hpp"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ struct HabitControl {
     WidgetHabit habit;
     std::int64_t day = 0; // the day a press applies to: the snapshot's day
 
-    ui::View body() const;
+    ui::View body(const ui::Environment& environment) const;
 };
 
 // What the control shows for a habit, by its kind.
@@ -32,7 +33,8 @@ ControlKind controlKind(const WidgetHabit& habit);
 double countFraction(const WidgetHabit& habit);
 
 // Below 1000 the plain number; otherwise thousands with one fraction digit
-// under 10k and none above, in the current locale, then "k": "1.5k", "12k".
-std::string compactCount(std::int64_t value);
+// under 10k and none above, in the locale, then "k": "1.5k", "12k".
+std::string compactCount(std::int64_t value,
+                         const NumberFormats& numbers = NumberFormats::current());
 
 } // namespace tavrin

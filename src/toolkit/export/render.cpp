@@ -66,7 +66,8 @@ std::optional<RenderError> render(const LayoutResult& layout, const RenderOption
 std::optional<RenderError> render(const View& view, WidgetFamily family, Size size,
                                   const RenderOptions& options, const std::filesystem::path& path)
 {
-    return render(layout(view, family, size), options, path);
+    const double drawingScale = options.format == ImageFormat::png ? options.scale : 1;
+    return render(layout(view, family, size, drawingScale), options, path);
 }
 
 } // namespace tavrin::ui

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -74,30 +75,96 @@ icu::Locale currentNumberLocale()
                          .lang = environmentValue("LANG")});
 }
 
-std::string percentIn(double fraction, const icu::Locale& locale)
+icu::number::LocalizedNumberFormatter percentFormatter(const icu::Locale& locale)
 {
-    const auto formatter = icu::number::NumberFormatter::withLocale(locale)
-                               .unit(icu::NoUnit::percent())
-                               .scale(icu::number::Scale::powerOfTen(2))
-                               .precision(icu::number::Precision::integer());
-    if (auto text = formatted(formatter, fraction)) {
+    return icu::number::NumberFormatter::withLocale(locale)
+        .unit(icu::NoUnit::percent())
+        .scale(icu::number::Scale::powerOfTen(2))
+        .precision(icu::number::Precision::integer());
+}
+
+icu::number::LocalizedNumberFormatter decimalFormatter(const icu::Locale& locale, int digits)
+{
+    return icu::number::NumberFormatter::withLocale(locale).precision(
+        icu::number::Precision::fixedFraction(digits));
+}
+
+// The fraction digits a frame's numbers use; others get a formatter when asked.
+constexpr int keptFractionDigits = 3;
+
+} // namespace
+
+// Each formatter is made when first used, once, whichever thread asks.
+struct NumberFormats::Formatters {
+    explicit Formatters(const icu::Locale& numbers)
+        : locale(numbers)
+    {
+    }
+
+    const icu::number::LocalizedNumberFormatter& percent() const
+    {
+        std::call_once(percentMade, [this] { percentKept.emplace(percentFormatter(locale)); });
+        return *percentKept;
+    }
+
+    const icu::number::LocalizedNumberFormatter& decimal(int digits) const
+    {
+        const auto index = std::size_t(digits);
+        std::call_once(decimalsMade[index],
+                       [&] { decimalsKept[index].emplace(decimalFormatter(locale, digits)); });
+        return *decimalsKept[index];
+    }
+
+    icu::Locale locale;
+    mutable std::once_flag percentMade;
+    mutable std::optional<icu::number::LocalizedNumberFormatter> percentKept;
+    mutable std::array<std::once_flag, keptFractionDigits> decimalsMade;
+    mutable std::array<std::optional<icu::number::LocalizedNumberFormatter>, keptFractionDigits>
+        decimalsKept;
+};
+
+NumberFormats::NumberFormats(std::shared_ptr<const Formatters> formatters)
+    : m_formatters(std::move(formatters))
+{
+}
+
+NumberFormats NumberFormats::current()
+{
+    // A frame asks for these every time it is built, and the locale seldom
+    // changes: the last locale's formatters are kept for the next frame.
+    static std::mutex lastMutex;
+    static std::shared_ptr<const Formatters> last;
+    const icu::Locale locale = currentNumberLocale();
+    const std::lock_guard lock(lastMutex);
+    if (!last || last->locale != locale)
+        last = std::make_shared<const Formatters>(locale);
+    return NumberFormats(last);
+}
+
+NumberFormats::NumberFormats(std::string_view localeName)
+    : m_formatters(std::make_shared<const Formatters>(numberLocale(localeName)))
+{
+}
+
+std::string NumberFormats::percent(double fraction) const
+{
+    if (auto text = formatted(m_formatters->percent(), fraction)) {
         return *std::move(text);
     }
     return plainFixed(fraction * 100.0, 0) + "%";
 }
 
-std::string decimalIn(double value, int fractionDigits, const icu::Locale& locale)
+std::string NumberFormats::decimal(double value, int fractionDigits) const
 {
     const int digits = std::clamp(fractionDigits, 0, maximumFractionDigits);
-    const auto formatter = icu::number::NumberFormatter::withLocale(locale).precision(
-        icu::number::Precision::fixedFraction(digits));
-    if (auto text = formatted(formatter, value)) {
-        return *std::move(text);
+    const auto text = digits < keptFractionDigits
+                          ? formatted(m_formatters->decimal(digits), value)
+                          : formatted(decimalFormatter(m_formatters->locale, digits), value);
+    if (text) {
+        return *text;
     }
     return plainFixed(value, digits);
 }
-
-} // namespace
 
 std::string numberLocaleIdentifier(const NumberLocaleEnvironment& environment)
 {
@@ -111,22 +178,22 @@ std::string currentNumberLocaleIdentifier()
 
 std::string formatPercent(double fraction)
 {
-    return percentIn(fraction, currentNumberLocale());
+    return NumberFormats::current().percent(fraction);
 }
 
 std::string formatPercent(double fraction, std::string_view localeName)
 {
-    return percentIn(fraction, numberLocale(localeName));
+    return NumberFormats(localeName).percent(fraction);
 }
 
 std::string formatDecimal(double value, int fractionDigits)
 {
-    return decimalIn(value, fractionDigits, currentNumberLocale());
+    return NumberFormats::current().decimal(value, fractionDigits);
 }
 
 std::string formatDecimal(double value, int fractionDigits, std::string_view localeName)
 {
-    return decimalIn(value, fractionDigits, numberLocale(localeName));
+    return NumberFormats(localeName).decimal(value, fractionDigits);
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,28 @@ std::string numberLocaleIdentifier(const NumberLocaleEnvironment& environment);
 // The identifier for the process environment, read afresh on every call so
 // that it follows the environment the way the current locale does.
 std::string currentNumberLocaleIdentifier();
+
+// The number formatters of one locale, made once: making an ICU formatter
+// costs many times what formatting a number with it does, so a frame makes
+// these once and formats every number it shows with them. Cheap to copy.
+class NumberFormats {
+public:
+    // The locale of the process environment, as currentNumberLocaleIdentifier(),
+    // read afresh on every call.
+    static NumberFormats current();
+    // An ICU or POSIX locale name, as formatPercent takes.
+    explicit NumberFormats(std::string_view localeName);
+
+    // As formatPercent and formatDecimal below.
+    std::string percent(double fraction) const;
+    std::string decimal(double value, int fractionDigits) const;
+
+private:
+    struct Formatters;
+    explicit NumberFormats(std::shared_ptr<const Formatters> formatters);
+
+    std::shared_ptr<const Formatters> m_formatters;
+};
 
 // A share as a percentage with no fraction digits and ICU's default rounding:
 // 0.5 is "50%" in English, "50 %" in German (with the locale's own space).

@@ -16,6 +16,10 @@ public:
     ButtonLayout(ButtonAction action, ButtonStyleKind style, LayoutElementPointer label);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override
+    {
+        return m_label->leastLength(axis);
+    }
 
 protected:
     Size measure(const ProposedSize& proposal) override;
@@ -39,6 +43,10 @@ public:
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
     std::optional<double> spacerMinLength() const override { return m_child->spacerMinLength(); }
+    std::optional<double> leastLength(Axis axis) const override
+    {
+        return m_child->leastLength(axis);
+    }
 
 protected:
     Size measure(const ProposedSize& proposal) override;

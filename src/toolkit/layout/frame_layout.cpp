@@ -61,6 +61,13 @@ Size FixedFrameLayout::measure(const ProposedSize& proposal)
     return {m_width.value_or(child.width), m_height.value_or(child.height)};
 }
 
+std::optional<double> FixedFrameLayout::leastLength(Axis axis) const
+{
+    if (const auto given = axis == Axis::horizontal ? m_width : m_height)
+        return given;
+    return m_child->leastLength(axis);
+}
+
 PlacedNode FixedFrameLayout::place(const Rect& bounds, const ProposedSize& proposal)
 {
     const auto offer = childProposal(proposal);
@@ -89,6 +96,19 @@ Size FlexibleFrameLayout::measure(const ProposedSize& proposal)
     const Size child = m_child->sizeThatFits(childProposal(proposal));
     return {flexibleLength(proposal.width, child.width, m_limits.minWidth, m_limits.maxWidth),
             flexibleLength(proposal.height, child.height, m_limits.minHeight, m_limits.maxHeight)};
+}
+
+std::optional<double> FlexibleFrameLayout::leastLength(Axis axis) const
+{
+    const auto minimum = axis == Axis::horizontal ? m_limits.minWidth : m_limits.minHeight;
+    const auto maximum = axis == Axis::horizontal ? m_limits.maxWidth : m_limits.maxHeight;
+    // Only where no limit changes the child's offer of nothing.
+    if (minimum || (maximum && *maximum < 0))
+        return std::nullopt;
+    const auto child = m_child->leastLength(axis);
+    if (!child)
+        return std::nullopt;
+    return flexibleLength(0.0, *child, minimum, maximum);
 }
 
 PlacedNode FlexibleFrameLayout::place(const Rect& bounds, const ProposedSize& proposal)

@@ -19,6 +19,7 @@ public:
                      LayoutElementPointer child);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;
@@ -40,6 +41,7 @@ public:
     FlexibleFrameLayout(FlexibleFrame limits, Alignment alignment, LayoutElementPointer child);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;

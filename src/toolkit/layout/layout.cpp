@@ -19,9 +19,9 @@ LayoutResult layout(const View& root, Size size, const Environment& environment,
             values.widgetURL};
 }
 
-LayoutResult layout(const View& root, WidgetFamily family, Size size)
+LayoutResult layout(const View& root, WidgetFamily family, Size size, double drawingScale)
 {
-    const PangoTextMeasurer measurer;
+    const PangoTextMeasurer measurer(drawingScale);
     Environment environment;
     environment.widgetFamily = family;
     return layout(root, size, environment, measurer);

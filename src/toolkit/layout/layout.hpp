@@ -30,7 +30,8 @@ LayoutResult layout(const View& root, Size size, const Environment& environment,
                     const TextMeasurer& measurer);
 
 // The same with the default environment for the family and text set in the
-// real fonts.
-LayoutResult layout(const View& root, WidgetFamily family, Size size);
+// real fonts as painting into pixels at `drawingScale` sets them, so that a
+// painter at that scale draws them without setting them again.
+LayoutResult layout(const View& root, WidgetFamily family, Size size, double drawingScale = 1);
 
 } // namespace tavrin::ui

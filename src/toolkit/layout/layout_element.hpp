@@ -27,6 +27,12 @@ public:
     // Set for a spacer, whose length its stack decides.
     virtual std::optional<double> spacerMinLength() const { return std::nullopt; }
 
+    // Its length along `axis` when offered none there, where that is known
+    // without measuring: stacks ask every child, and setting a text at no
+    // width only to learn that it takes none costs more than the rest of
+    // its layout.
+    virtual std::optional<double> leastLength(Axis) const { return std::nullopt; }
+
     // The same answer to every proposal, as a fixed frame or a symbol gives;
     // such an element is measured once and is never flexible.
     bool hasFixedSize() const { return m_fixedSize; }

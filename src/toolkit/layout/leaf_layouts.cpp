@@ -32,6 +32,11 @@ Size ShapeLayout::measure(const ProposedSize& proposal)
     return proposedOrDefault(proposal);
 }
 
+std::optional<double> ShapeLayout::leastLength(Axis) const
+{
+    return 0;
+}
+
 PlacedNode ShapeLayout::place(const Rect& bounds, const ProposedSize&)
 {
     return PlacedNode{m_shape, bounds, {}, {}, {}, {}};
@@ -45,6 +50,11 @@ ColorLayout::ColorLayout(Color color)
 Size ColorLayout::measure(const ProposedSize& proposal)
 {
     return proposedOrDefault(proposal);
+}
+
+std::optional<double> ColorLayout::leastLength(Axis) const
+{
+    return 0;
 }
 
 PlacedNode ColorLayout::place(const Rect& bounds, const ProposedSize&)
@@ -63,6 +73,11 @@ Size SpacerLayout::measure(const ProposedSize& proposal)
             std::max(m_minLength, proposal.height.value_or(m_minLength))};
 }
 
+std::optional<double> SpacerLayout::leastLength(Axis) const
+{
+    return std::max(m_minLength, 0.0);
+}
+
 PlacedNode SpacerLayout::place(const Rect& bounds, const ProposedSize&)
 {
     return PlacedNode{PlacedSpacer{m_minLength}, bounds, {}, {}, {}, {}};
@@ -79,6 +94,11 @@ Size DividerLayout::measure(const ProposedSize& proposal)
     return makeSize(m_stackAxis, dividerThickness, length);
 }
 
+std::optional<double> DividerLayout::leastLength(Axis axis) const
+{
+    return axis == m_stackAxis ? dividerThickness : 0;
+}
+
 PlacedNode DividerLayout::place(const Rect& bounds, const ProposedSize&)
 {
     return PlacedNode{PlacedDivider{separatorColor}, bounds, {}, {}, {}, {}};
@@ -92,14 +112,21 @@ ImageLayout::ImageLayout(const TextMeasurer& measurer, std::string symbol,
     m_image.font = environment.font;
     m_image.color = environment.foregroundStyle;
     m_image.glyphSize = environment.font.size * symbolPointSizeFactor;
-    if (m_image.glyph)
+    if (m_image.glyph) {
         m_size = measurer.measureSymbol(*m_image.glyph, m_image.glyphSize);
+        m_image.shaped = measurer.shapedSymbol(*m_image.glyph, m_image.glyphSize);
+    }
     setFixedSize(true);
 }
 
 Size ImageLayout::measure(const ProposedSize&)
 {
     return m_size;
+}
+
+std::optional<double> ImageLayout::leastLength(Axis axis) const
+{
+    return along(axis, m_size);
 }
 
 PlacedNode ImageLayout::place(const Rect& bounds, const ProposedSize&)
@@ -115,6 +142,11 @@ EmptyLayout::EmptyLayout()
 Size EmptyLayout::measure(const ProposedSize&)
 {
     return {};
+}
+
+std::optional<double> EmptyLayout::leastLength(Axis) const
+{
+    return 0;
 }
 
 PlacedNode EmptyLayout::place(const Rect& bounds, const ProposedSize&)

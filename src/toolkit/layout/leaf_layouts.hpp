@@ -19,6 +19,7 @@ public:
     explicit ShapeLayout(PlacedShape shape);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;
@@ -32,6 +33,7 @@ public:
     explicit ColorLayout(Color color);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;
@@ -47,6 +49,7 @@ public:
     explicit SpacerLayout(double minLength);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override;
     std::optional<double> spacerMinLength() const override { return m_minLength; }
 
 protected:
@@ -63,6 +66,7 @@ public:
     explicit DividerLayout(std::optional<Axis> stackAxis);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;
@@ -77,6 +81,7 @@ public:
     ImageLayout(const TextMeasurer& measurer, std::string symbol, const Environment& environment);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;
@@ -92,6 +97,7 @@ public:
     EmptyLayout();
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;

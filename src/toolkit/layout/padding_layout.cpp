@@ -16,6 +16,17 @@ Size PaddingLayout::measure(const ProposedSize& proposal)
             child.height + m_insets.top + m_insets.bottom};
 }
 
+std::optional<double> PaddingLayout::leastLength(Axis axis) const
+{
+    const double insets = axis == Axis::horizontal ? m_insets.leading + m_insets.trailing
+                                                   : m_insets.top + m_insets.bottom;
+    // Offered none, the child is offered none too, unless negative insets widen the offer.
+    const auto child = m_child->leastLength(axis);
+    if (!child || insets < 0)
+        return std::nullopt;
+    return *child + insets;
+}
+
 PlacedNode PaddingLayout::place(const Rect& bounds, const ProposedSize& proposal)
 {
     const auto offer = inset(proposal, m_insets);

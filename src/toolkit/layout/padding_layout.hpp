@@ -11,6 +11,7 @@ public:
     PaddingLayout(EdgeInsets insets, LayoutElementPointer child);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;

@@ -3,6 +3,7 @@
 #include "core/appintents/button_action.hpp"
 #include "core/foundation/color.hpp"
 #include "toolkit/text/text_fitting.hpp"
+#include "toolkit/text/text_measurer.hpp"
 #include "toolkit/views/alignment.hpp"
 #include "toolkit/views/environment.hpp"
 #include "toolkit/views/font.hpp"
@@ -11,6 +12,7 @@
 #include "toolkit/views/view.hpp"
 #include "toolkit/views/view_key.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -49,7 +51,19 @@ struct PlacedText {
     double minimumScaleFactor = 1;
     TextAlignment alignment = TextAlignment::leading;
     TextFit fit;
+    // The setting layout measured, for a painter at its scale; null when the
+    // measurer does not set texts as they are drawn.
+    std::shared_ptr<const ShapedText> shaped;
 };
+
+// How a placed text is set to be drawn: as it was fitted, aligned and struck through.
+inline TextRequest shownRequest(const PlacedText& text)
+{
+    Font font = text.font;
+    font.size *= text.fit.fontScale;
+    return {text.content,      font,           text.fit.wrapWidth,
+            text.fit.maxLines, text.alignment, text.strikethrough.active};
+}
 
 struct PlacedImage {
     std::string symbol;
@@ -59,6 +73,8 @@ struct PlacedImage {
     std::optional<std::string> glyph;
     // The point size the glyph is set at.
     double glyphSize = 0;
+    // As for a text.
+    std::shared_ptr<const ShapedText> shaped;
 };
 
 struct PlacedShape {

@@ -76,9 +76,10 @@ void StackLayout::distributeLength(std::optional<double> cross, double length)
         } else {
             const double most =
                 along(m_axis, child.sizeThatFits(makeProposal(m_axis, infinity, cross)));
-            const double least =
-                along(m_axis, child.sizeThatFits(makeProposal(m_axis, 0.0, cross)));
-            m_flexibility[index] = most - least;
+            auto least = child.leastLength(m_axis);
+            if (!least)
+                least = along(m_axis, child.sizeThatFits(makeProposal(m_axis, 0.0, cross)));
+            m_flexibility[index] = most - *least;
         }
         // Insertion keeps equally flexible children in their order.
         auto position = m_order.end();
@@ -121,6 +122,31 @@ void StackLayout::distributeLength(std::optional<double> cross, double length)
         pool = less(pool, spacerLength);
         --unshared;
     }
+}
+
+std::optional<double> StackLayout::leastLength(Axis axis) const
+{
+    // Offered nothing along its axis, every child is offered nothing and each
+    // spacer keeps its minimum; across it, each child is offered nothing and
+    // spacers take nothing. Negative spacing or minimums would leave length
+    // to share, so those are measured.
+    if (m_spacing < 0)
+        return std::nullopt;
+    double length = axis == m_axis ? spacingTotal() : 0;
+    for (const auto& child : m_children) {
+        if (auto minLength = child->spacerMinLength()) {
+            if (*minLength < 0)
+                return std::nullopt;
+            if (axis == m_axis)
+                length += *minLength;
+            continue;
+        }
+        const auto childLength = child->leastLength(axis);
+        if (!childLength)
+            return std::nullopt;
+        length = axis == m_axis ? length + *childLength : std::max(length, *childLength);
+    }
+    return length;
 }
 
 Size StackLayout::measure(const ProposedSize& proposal)

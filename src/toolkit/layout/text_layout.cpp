@@ -2,9 +2,19 @@
 
 namespace tavrin::ui {
 
-TextLayout::RememberingMeasurer::RememberingMeasurer(const TextMeasurer& measurer)
+TextLayout::RememberingMeasurer::RememberingMeasurer(const TextMeasurer& measurer,
+                                                     const PlacedText& drawn)
     : m_measurer(measurer)
+    , m_alignment(drawn.alignment)
+    , m_strikethrough(drawn.strikethrough.active)
 {
+}
+
+TextRequest TextLayout::RememberingMeasurer::drawn(TextRequest request) const
+{
+    request.alignment = m_alignment;
+    request.strikethrough = m_strikethrough;
+    return request;
 }
 
 TextMeasurement TextLayout::RememberingMeasurer::measure(const TextRequest& request) const
@@ -13,9 +23,15 @@ TextMeasurement TextLayout::RememberingMeasurer::measure(const TextRequest& requ
         if (asked == request)
             return measurement;
     }
-    const auto measurement = m_measurer.measure(request);
+    const auto measurement = m_measurer.measure(drawn(request));
     m_measured.emplace_back(request, measurement);
     return measurement;
+}
+
+std::shared_ptr<const ShapedText>
+TextLayout::RememberingMeasurer::shaped(const TextRequest& request) const
+{
+    return m_measurer.shaped(drawn(request));
 }
 
 Size TextLayout::RememberingMeasurer::measureSymbol(std::string_view glyph, double pointSize) const
@@ -23,18 +39,29 @@ Size TextLayout::RememberingMeasurer::measureSymbol(std::string_view glyph, doub
     return m_measurer.measureSymbol(glyph, pointSize);
 }
 
+namespace {
+
+PlacedText placedText(std::string content, const Environment& environment)
+{
+    PlacedText text;
+    text.content = std::move(content);
+    text.font = environment.font;
+    text.font.monospacedDigit = environment.font.monospacedDigit || environment.monospacedDigit;
+    text.color = environment.foregroundStyle;
+    text.strikethrough = environment.strikethrough;
+    text.lineLimit = environment.lineLimit;
+    text.minimumScaleFactor = environment.minimumScaleFactor;
+    text.alignment = environment.multilineTextAlignment;
+    return text;
+}
+
+} // namespace
+
 TextLayout::TextLayout(const TextMeasurer& measurer, std::string content,
                        const Environment& environment)
-    : m_measurer(measurer)
+    : m_text(placedText(std::move(content), environment))
+    , m_measurer(measurer, m_text)
 {
-    m_text.content = std::move(content);
-    m_text.font = environment.font;
-    m_text.font.monospacedDigit = environment.font.monospacedDigit || environment.monospacedDigit;
-    m_text.color = environment.foregroundStyle;
-    m_text.strikethrough = environment.strikethrough;
-    m_text.lineLimit = environment.lineLimit;
-    m_text.minimumScaleFactor = environment.minimumScaleFactor;
-    m_text.alignment = environment.multilineTextAlignment;
 }
 
 const TextFit& TextLayout::fitFor(const ProposedSize& proposal)
@@ -60,6 +87,11 @@ const TextFit& TextLayout::fitFor(const ProposedSize& proposal)
     return m_fits.back().second;
 }
 
+std::optional<double> TextLayout::leastLength(Axis axis) const
+{
+    return axis == Axis::horizontal ? std::optional<double>(0) : std::nullopt;
+}
+
 Size TextLayout::measure(const ProposedSize& proposal)
 {
     return fitFor(proposal).size;
@@ -69,6 +101,7 @@ PlacedNode TextLayout::place(const Rect& bounds, const ProposedSize& proposal)
 {
     PlacedText text = m_text;
     text.fit = fitFor(proposal);
+    text.shaped = m_measurer.shaped(shownRequest(text));
     return PlacedNode{std::move(text), bounds, {}, {}, {}, {}};
 }
 

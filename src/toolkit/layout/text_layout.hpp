@@ -17,29 +17,36 @@ public:
     TextLayout(const TextMeasurer& measurer, std::string content, const Environment& environment);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    // No width: a text never answers wider than it is offered.
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;
 
 private:
     // Proposals that differ only in height mostly set the text the same way;
-    // each way is measured once.
+    // each way is measured once, and set as it is drawn.
     class RememberingMeasurer final : public TextMeasurer {
     public:
-        explicit RememberingMeasurer(const TextMeasurer& measurer);
+        RememberingMeasurer(const TextMeasurer& measurer, const PlacedText& drawn);
 
         TextMeasurement measure(const TextRequest& request) const override;
         Size measureSymbol(std::string_view glyph, double pointSize) const override;
+        std::shared_ptr<const ShapedText> shaped(const TextRequest& request) const override;
 
     private:
+        TextRequest drawn(TextRequest request) const;
+
         const TextMeasurer& m_measurer;
+        TextAlignment m_alignment;
+        bool m_strikethrough;
         mutable std::vector<std::pair<TextRequest, TextMeasurement>> m_measured;
     };
 
     const TextFit& fitFor(const ProposedSize& proposal);
 
-    RememberingMeasurer m_measurer;
     PlacedText m_text;
+    RememberingMeasurer m_measurer;
     std::vector<std::pair<ProposedSize, TextFit>> m_fits;
 };
 

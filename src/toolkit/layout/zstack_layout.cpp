@@ -26,6 +26,18 @@ Size ZStackLayout::measure(const ProposedSize& proposal)
     return size;
 }
 
+std::optional<double> ZStackLayout::leastLength(Axis axis) const
+{
+    double widest = 0;
+    for (const auto& child : m_children) {
+        const auto length = child->leastLength(axis);
+        if (!length)
+            return std::nullopt;
+        widest = std::max(widest, *length);
+    }
+    return widest;
+}
+
 PlacedNode ZStackLayout::place(const Rect& bounds, const ProposedSize& proposal)
 {
     PlacedNode node{PlacedZStack{m_alignment}, bounds, {}, {}, {}, {}};

@@ -14,6 +14,7 @@ public:
     ZStackLayout(Alignment alignment, std::vector<LayoutElementPointer> children);
 
     PlacedNode place(const Rect& bounds, const ProposedSize& proposal) override;
+    std::optional<double> leastLength(Axis axis) const override;
 
 protected:
     Size measure(const ProposedSize& proposal) override;

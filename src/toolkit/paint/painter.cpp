@@ -2,6 +2,7 @@
 
 #include "toolkit/paint/shape_path.hpp"
 #include "toolkit/text/pango_text.hpp"
+#include "toolkit/text/shaped_text.hpp"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -38,19 +39,6 @@ cairo_line_join_t cairoJoin(LineJoin join)
     return CAIRO_LINE_JOIN_MITER;
 }
 
-PangoAlignment pangoAlignment(TextAlignment alignment)
-{
-    switch (alignment) {
-    case TextAlignment::leading:
-        return PANGO_ALIGN_LEFT;
-    case TextAlignment::center:
-        return PANGO_ALIGN_CENTER;
-    case TextAlignment::trailing:
-        return PANGO_ALIGN_RIGHT;
-    }
-    return PANGO_ALIGN_LEFT;
-}
-
 class Painter {
 public:
     Painter(cairo_t* context, Appearance appearance)
@@ -65,6 +53,12 @@ public:
         m_scale = std::hypot(unitX, unitY);
         if (!(m_scale > 0))
             m_scale = 1;
+        // Layout sets texts as they are set for pixels at one scale, unturned.
+        cairo_matrix_t matrix;
+        cairo_get_matrix(context, &matrix);
+        m_drawsLayoutSettings =
+            cairo_surface_get_type(cairo_get_target(context)) == CAIRO_SURFACE_TYPE_IMAGE &&
+            matrix.xx > 0 && matrix.xy == 0 && matrix.yx == 0 && matrix.xx == matrix.yy;
     }
 
     void fill(const Rect& rect, Color color)
@@ -148,31 +142,40 @@ private:
         cairo_stroke(m_context);
     }
 
+    // The setting layout kept, when it was made for this painting.
+    PangoLayout* kept(const std::shared_ptr<const ShapedText>& shaped) const
+    {
+        return m_drawsLayoutSettings && shaped && shaped->scale() == m_scale ? shaped->layout()
+                                                                             : nullptr;
+    }
+
+    // A strikethrough of its own colour depends on the appearance, which
+    // layout does not know, so such a text is set again here.
+    PangoLayout* textLayout(const PlacedText& text)
+    {
+        if (!text.strikethrough.color)
+            if (PangoLayout* layout = kept(text.shaped))
+                return layout;
+        PangoLayout* layout = m_setter.set(shownRequest(text));
+        if (text.strikethrough.active && text.strikethrough.color) {
+            PangoAttrList* attributes = pango_attr_list_copy(pango_layout_get_attributes(layout));
+            // Drawn in the text's opacity; only the colour's hue is its own.
+            const auto rgb = text.strikethrough.color->resolved(m_appearance);
+            pango_attr_list_insert(
+                attributes, pango_attr_strikethrough_color_new(guint16(((rgb >> 16) & 0xFF) * 257),
+                                                               guint16(((rgb >> 8) & 0xFF) * 257),
+                                                               guint16((rgb & 0xFF) * 257)));
+            pango_layout_set_attributes(layout, attributes);
+            pango_attr_list_unref(attributes);
+        }
+        return layout;
+    }
+
     void draw(const PlacedText& text, const Rect& frame)
     {
         if (!setSource(text.color))
             return;
-        Font font = text.font;
-        font.size *= text.fit.fontScale;
-        PangoLayout* layout =
-            m_setter.set({text.content, font, text.fit.wrapWidth, text.fit.maxLines});
-        pango_layout_set_alignment(layout, pangoAlignment(text.alignment));
-        if (text.strikethrough.active) {
-            PangoAttrList* existing = pango_layout_get_attributes(layout);
-            PangoAttrList* attributes =
-                existing ? pango_attr_list_copy(existing) : pango_attr_list_new();
-            pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-            // Drawn in the text's opacity; only the colour's hue is its own.
-            if (text.strikethrough.color) {
-                const auto rgb = text.strikethrough.color->resolved(m_appearance);
-                pango_attr_list_insert(attributes, pango_attr_strikethrough_color_new(
-                                                       guint16(((rgb >> 16) & 0xFF) * 257),
-                                                       guint16(((rgb >> 8) & 0xFF) * 257),
-                                                       guint16((rgb & 0xFF) * 257)));
-            }
-            pango_layout_set_attributes(layout, attributes);
-            pango_attr_list_unref(attributes);
-        }
+        PangoLayout* layout = textLayout(text);
         PangoRectangle logical{};
         pango_layout_get_extents(layout, nullptr, &logical);
         // Aligned lines sit inside the wrapping width; the frame holds the widest.
@@ -185,7 +188,9 @@ private:
     {
         if (!image.glyph || !setSource(image.color))
             return;
-        PangoLayout* layout = m_setter.setSymbol(*image.glyph, image.glyphSize);
+        PangoLayout* layout = kept(image.shaped);
+        if (!layout)
+            layout = m_setter.setSymbol(*image.glyph, image.glyphSize);
         if (!layout)
             return;
         PangoRectangle logical{};
@@ -202,6 +207,7 @@ private:
     GObjectPointer<PangoContext> m_pango;
     TextSetter m_setter;
     double m_scale = 1;
+    bool m_drawsLayoutSettings = false;
 };
 
 } // namespace

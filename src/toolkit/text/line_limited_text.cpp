@@ -1,6 +1,7 @@
 #include "toolkit/text/line_limited_text.hpp"
 
 #include "toolkit/text/line_breaks.hpp"
+#include "toolkit/text/pango_text.hpp"
 
 #include <vector>
 
@@ -12,7 +13,7 @@ constexpr std::string_view ellipsis = "\u2026";
 
 double lineWidth(PangoLayout* layout, std::string_view text)
 {
-    pango_layout_set_text(layout, text.data(), int(text.size()));
+    setLayoutText(layout, text);
     PangoRectangle logical{};
     pango_layout_get_extents(layout, nullptr, &logical);
     return double(logical.width) / PANGO_SCALE;
@@ -21,7 +22,7 @@ double lineWidth(PangoLayout* layout, std::string_view text)
 // Byte offsets in `text` where a cut leaves whole characters as the reader sees them.
 std::vector<std::size_t> cutPositions(PangoLayout* layout, std::string_view text)
 {
-    pango_layout_set_text(layout, text.data(), int(text.size()));
+    setLayoutText(layout, text);
     gint count = 0;
     const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout, &count);
     std::vector<std::size_t> positions;

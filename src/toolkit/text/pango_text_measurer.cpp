@@ -2,9 +2,11 @@
 
 #include "toolkit/text/line_breaks.hpp"
 #include "toolkit/text/pango_text.hpp"
+#include "toolkit/text/shaped_text.hpp"
 
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,40 +32,114 @@ bool breaksInsideWord(PangoLayout* layout)
     return false;
 }
 
+Size logicalSize(PangoLayout* layout)
+{
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
+}
+
+double validScale(double scale)
+{
+    return scale > 0 && std::isfinite(scale) ? scale : 1;
+}
+
 } // namespace
 
-// One text this measurer has set, and what it measured.
+// One text this measurer has set, what it measured, and the setting itself.
 struct MeasuredText {
     std::string text;
-    Font font;
-    std::optional<double> wrapWidth;
-    int maxLines = 0;
+    TextRequest request;
     TextMeasurement measurement;
+    std::shared_ptr<const ShapedText> shaped;
+    // Its line starts at the left whatever the wrapping width: a leading,
+    // left-to-right text. Others sit by the width, and drawing them set for
+    // another width could move them by a fraction of a pixel.
+    bool startsAtLeft = false;
 
-    bool answers(const TextRequest& request) const
+    bool answers(const TextRequest& asked) const
     {
-        return request.font == font && request.wrapWidth == wrapWidth &&
-               request.maxLines == maxLines && request.text == text;
+        return sameDrawing(asked) && asked.wrapWidth == request.wrapWidth &&
+               asked.maxLines == request.maxLines;
     }
 
-    // A text that stands on one line whole stays so at any wider wrapping width.
-    bool answersWiderWrapping(const TextRequest& request) const
+    // A text that stands on one line whole stays so at any wider wrapping
+    // width, and is drawn there just the same.
+    bool answersWiderWrapping(const TextRequest& asked) const
     {
-        return !wrapWidth && request.wrapWidth && *request.wrapWidth >= measurement.size.width &&
-               measurement.lineCount == 1 && !measurement.truncated && request.font == font &&
-               request.text == text && nextLineBreak(text).position == std::string_view::npos;
+        return startsAtLeft && !request.wrapWidth && asked.wrapWidth &&
+               *asked.wrapWidth >= measurement.size.width && measurement.lineCount == 1 &&
+               !measurement.truncated && sameDrawing(asked) &&
+               nextLineBreak(text).position == std::string_view::npos;
     }
+
+private:
+    bool sameDrawing(const TextRequest& asked) const
+    {
+        return asked.font == request.font && asked.alignment == request.alignment &&
+               asked.strikethrough == request.strikethrough && asked.text == text;
+    }
+};
+
+struct MeasuredSymbol {
+    std::string glyph;
+    double pointSize = 0;
+    Size size;
+    std::shared_ptr<const ShapedText> shaped;
 };
 
 struct PangoTextMeasurer::Context {
-    GObjectPointer<PangoContext> pango = makeMeasuringContext();
+    explicit Context(double drawingScale)
+        : scale(validScale(drawingScale))
+        , pango(makeRasterContext(scale))
+    {
+    }
+
+    const MeasuredText& set(const TextRequest& request)
+    {
+        for (const auto& earlier : measured)
+            if (earlier.answers(request) || earlier.answersWiderWrapping(request))
+                return earlier;
+        PangoLayout* layout = setter.set(request);
+        ++textsSet;
+        const TextMeasurement measurement{logicalSize(layout), pango_layout_get_line_count(layout),
+                                          pango_layout_is_ellipsized(layout) ||
+                                              setter.cutAtLineBreak(),
+                                          request.wrapWidth && breaksInsideWord(layout)};
+        const bool startsAtLeft = request.alignment == TextAlignment::leading &&
+                                  pango_layout_get_direction(layout, 0) == PANGO_DIRECTION_LTR;
+        MeasuredText kept{std::string(request.text), request, measurement,
+                          std::make_shared<const ShapedText>(setter.takeLayout(), scale),
+                          startsAtLeft};
+        kept.request.text = {};
+        return measured.emplace_back(std::move(kept));
+    }
+
+    const MeasuredSymbol* setSymbol(std::string_view glyph, double pointSize)
+    {
+        for (const auto& earlier : symbols)
+            if (earlier.glyph == glyph && earlier.pointSize == pointSize)
+                return &earlier;
+        PangoLayout* layout = setter.setSymbol(glyph, pointSize);
+        if (!layout)
+            return nullptr;
+        const Size size = logicalSize(layout);
+        return &symbols.emplace_back(
+            MeasuredSymbol{std::string(glyph), pointSize, size,
+                           std::make_shared<const ShapedText>(setter.takeLayout(), scale)});
+    }
+
+    double scale;
+    GObjectPointer<PangoContext> pango;
     TextSetter setter{pango.get()};
+    // A frame sets a few dozen texts, so a list searched in order is enough.
     std::vector<MeasuredText> measured;
+    std::vector<MeasuredSymbol> symbols;
     std::size_t textsSet = 0;
 };
 
-PangoTextMeasurer::PangoTextMeasurer()
-    : m_context(std::make_unique<Context>())
+PangoTextMeasurer::PangoTextMeasurer(double scale)
+    : m_context(std::make_unique<Context>(scale))
 {
 }
 
@@ -71,21 +147,12 @@ PangoTextMeasurer::~PangoTextMeasurer() = default;
 
 TextMeasurement PangoTextMeasurer::measure(const TextRequest& request) const
 {
-    for (const auto& earlier : m_context->measured)
-        if (earlier.answers(request) || earlier.answersWiderWrapping(request))
-            return earlier.measurement;
-    PangoLayout* layout = m_context->setter.set(request);
-    ++m_context->textsSet;
-    PangoRectangle logical{};
-    pango_layout_get_extents(layout, nullptr, &logical);
-    const TextMeasurement measurement{
-        {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE},
-        pango_layout_get_line_count(layout),
-        pango_layout_is_ellipsized(layout) || m_context->setter.cutAtLineBreak(),
-        request.wrapWidth && breaksInsideWord(layout)};
-    m_context->measured.push_back({std::string(request.text), request.font, request.wrapWidth,
-                                   request.maxLines, measurement});
-    return measurement;
+    return m_context->set(request).measurement;
+}
+
+std::shared_ptr<const ShapedText> PangoTextMeasurer::shaped(const TextRequest& request) const
+{
+    return m_context->set(request).shaped;
 }
 
 std::size_t PangoTextMeasurer::textsSet() const
@@ -95,12 +162,15 @@ std::size_t PangoTextMeasurer::textsSet() const
 
 Size PangoTextMeasurer::measureSymbol(std::string_view glyph, double pointSize) const
 {
-    PangoLayout* layout = m_context->setter.setSymbol(glyph, pointSize);
-    if (!layout)
-        return {};
-    PangoRectangle logical{};
-    pango_layout_get_extents(layout, nullptr, &logical);
-    return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
+    const auto* symbol = m_context->setSymbol(glyph, pointSize);
+    return symbol ? symbol->size : Size{};
+}
+
+std::shared_ptr<const ShapedText> PangoTextMeasurer::shapedSymbol(std::string_view glyph,
+                                                                  double pointSize) const
+{
+    const auto* symbol = m_context->setSymbol(glyph, pointSize);
+    return symbol ? symbol->shaped : nullptr;
 }
 
 } // namespace tavrin::ui

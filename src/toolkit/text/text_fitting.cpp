@@ -13,6 +13,17 @@ struct Attempt {
     TextMeasurement measurement;
 };
 
+// Stacks ask every text about no width at the height they offer, only to learn
+// how little width it takes: none. The lines kept of the setting without a
+// limit answer that as well as setting the text again with the limit would.
+TextMeasurement firstLines(TextMeasurement measurement, int lines, double lineHeight)
+{
+    measurement.size.height = lines * lineHeight;
+    measurement.lineCount = lines;
+    measurement.truncated = true;
+    return measurement;
+}
+
 // Sets the text at one scale, dropping the lines the proposed height cannot hold.
 Attempt attempt(const TextMeasurer& measurer, std::string_view text, Font font, double scale,
                 std::optional<double> wrapWidth, std::optional<double> height,
@@ -26,7 +37,9 @@ Attempt attempt(const TextMeasurer& measurer, std::string_view text, Font font, 
         const int fitting = std::max(1, int(std::floor(*height / lineHeight + 1e-9)));
         if (fitting < measurement.lineCount) {
             request.maxLines = request.maxLines > 0 ? std::min(request.maxLines, fitting) : fitting;
-            measurement = measurer.measure(request);
+            measurement = wrapWidth && *wrapWidth <= 0
+                              ? firstLines(measurement, request.maxLines, lineHeight)
+                              : measurer.measure(request);
         }
     }
     return {request, measurement};

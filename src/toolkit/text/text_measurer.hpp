@@ -1,12 +1,16 @@
 #pragma once
 
+#include "toolkit/views/alignment.hpp"
 #include "toolkit/views/font.hpp"
 #include "toolkit/views/geometry.hpp"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
 namespace tavrin::ui {
+
+class ShapedText;
 
 // One way of setting a text: the font at the size it is drawn, the width it
 // wraps at, and how many lines it may take.
@@ -18,6 +22,10 @@ struct TextRequest {
     // 0: as many as needed; otherwise lines past it are dropped and the last
     // one kept ends in an ellipsis.
     int maxLines = 0;
+    // How it is drawn, fixed before it is set so that drawing the setting
+    // does not set it again; neither changes its size.
+    TextAlignment alignment = TextAlignment::leading;
+    bool strikethrough = false;
 
     friend bool operator==(const TextRequest&, const TextRequest&) = default;
 };
@@ -42,6 +50,15 @@ public:
     virtual TextMeasurement measure(const TextRequest& request) const = 0;
     // The box of a symbol glyph of the symbol font at `pointSize`.
     virtual Size measureSymbol(std::string_view glyph, double pointSize) const = 0;
+
+    // The setting a painter can draw as it is, where this measurer sets texts
+    // the way they are drawn; null otherwise. Asking for one that was not
+    // measured sets it.
+    virtual std::shared_ptr<const ShapedText> shaped(const TextRequest&) const { return nullptr; }
+    virtual std::shared_ptr<const ShapedText> shapedSymbol(std::string_view, double) const
+    {
+        return nullptr;
+    }
 };
 
 } // namespace tavrin::ui

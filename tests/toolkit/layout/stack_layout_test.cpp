@@ -1,6 +1,9 @@
 #include "layout_fixture.hpp"
 
+#include "toolkit/views/button.hpp"
+#include "toolkit/views/image.hpp"
 #include "toolkit/views/lists.hpp"
+#include "toolkit/views/shape.hpp"
 #include "toolkit/views/spacer.hpp"
 #include "toolkit/views/stacks.hpp"
 #include "toolkit/views/text.hpp"
@@ -206,4 +209,47 @@ TEST(StackLayout, a_divider_is_a_line_across_its_stack)
          {11, 30},
          {{0, 0, 10, 10}, {10, 0, 1, 30}}},
     });
+}
+
+TEST(StackLayout, a_least_length_known_without_measuring_is_the_one_measuring_gives)
+{
+    // Stacks skip measuring a child at no length where the child knows what
+    // it would answer; each view here must answer just that, or be measured.
+    const Text text = Text("Read twenty pages");
+    const std::vector<View> views{
+        text,
+        text.padding(6),
+        text.padding(-3),
+        text.frame(40, std::nullopt),
+        text.frame(fillingWidth),
+        text.frame(FlexibleFrame{.minWidth = 12, .maxWidth = 80, .minHeight = {}, .maxHeight = {}}),
+        Button(ButtonAction{"Toggle", {}}, text).accessibilityLabel("read"),
+        Image::systemName("drop.fill"),
+        View(Circle()).frame(20, 20),
+        ZStack({Circle(), text, Spacer(8)}),
+        HStack(VerticalAlignment::center, 4, {text, Spacer(5), Divider(), Color::srgb(0)}),
+        VStack(HorizontalAlignment::leading, 2, {text, Spacer(3), text.padding(4), Divider()}),
+        HStack(VerticalAlignment::center, -2, {text, text}),
+        VStack(HorizontalAlignment::leading, 2, {text, Spacer(-4)}),
+    };
+    static const FixedTextMeasurer measurer;
+    for (std::size_t index = 0; index < views.size(); ++index) {
+        for (const Axis axis : {Axis::horizontal, Axis::vertical}) {
+            for (const std::optional<double> cross : {std::optional<double>(), {0.0}, {30.0}}) {
+                SCOPED_TRACE(testing::Message() << "view " << index << ", axis " << int(axis)
+                                                << ", across " << cross.value_or(-1));
+                WidgetValues values;
+                auto element = makeElement(views[index], {}, measurer, values);
+                const auto least = element->leastLength(axis);
+                if (least)
+                    EXPECT_EQ(*least,
+                              along(axis, element->sizeThatFits(makeProposal(axis, 0.0, cross))));
+            }
+        }
+    }
+    // The cases a stack needs most are answered without measuring.
+    WidgetValues values;
+    EXPECT_EQ(makeElement(views[10], {}, measurer, values)->leastLength(Axis::horizontal), 18.0);
+    EXPECT_EQ(makeElement(views[11], {}, measurer, values)->leastLength(Axis::horizontal), 8.0);
+    EXPECT_FALSE(makeElement(views[12], {}, measurer, values)->leastLength(Axis::horizontal));
 }

@@ -1,7 +1,10 @@
 #include "toolkit/paint/painter.hpp"
 
 #include "toolkit/paint/rasterize.hpp"
+#include "toolkit/text/shaping_tally.hpp"
+#include "toolkit/views/image.hpp"
 #include "toolkit/views/shape.hpp"
+#include "toolkit/views/spacer.hpp"
 #include "toolkit/views/stacks.hpp"
 #include "toolkit/views/text.hpp"
 
@@ -186,4 +189,79 @@ TEST(Painter, lines_of_a_wrapped_text_follow_its_multiline_alignment)
     ASSERT_EQ(leadingLines.size(), 2u);
     EXPECT_NEAR(leadingLines[0].first, leadingLines[1].first, 1.0);
     EXPECT_NEAR(leadingLines[0].first, leading.root.children.front().frame.x, 1.5);
+}
+
+namespace {
+
+// Texts set every way layout sets them: wrapped and aligned, cut to a line,
+// struck through, with tabular digits, shrunk to fit, squeezed to no width
+// beside a wide neighbour, and a symbol.
+View textsOfEveryKind()
+{
+    return VStack(
+        HorizontalAlignment::leading, 4,
+        {
+            Text("Read twenty pages of a novel before bed")
+                .font(Font::system(13))
+                .multilineTextAlignment(TextAlignment::center)
+                .frame(90, std::nullopt),
+            Text("A name far too long for one short line").lineLimit(1).frame(80, std::nullopt),
+            Text("Skipped today").strikethrough(),
+            Text("Struck in its own colour").strikethrough(true, Color::srgb(0xFF0000)),
+            Text("12 / 30").monospacedDigit(),
+            Text("10555").minimumScaleFactor(0.5).frame(20, 14),
+            HStack(VerticalAlignment::center, 0,
+                   {View(Color::srgb(0x00FF00)).frame(100, 10), Text("squeezed out")}),
+            Image::systemName("drop.fill"),
+        });
+}
+
+LayoutResult laidOutOnPaper(const View& view, double drawingScale, Size size = {100, 160})
+{
+    return layout(
+        view.containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, paper),
+        WidgetFamily::systemSmall, size, drawingScale);
+}
+
+} // namespace
+
+TEST(Painter, draws_the_texts_layout_set_at_its_scale_and_sets_them_again_at_another)
+{
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        const auto kept =
+            rasterize(laidOutOnPaper(textsOfEveryKind(), scale), Appearance::dark, scale);
+        // Laid out for another scale, every text is set again while painting.
+        const auto setAgain =
+            rasterize(laidOutOnPaper(textsOfEveryKind(), scale + 0.5), Appearance::dark, scale);
+        EXPECT_EQ(kept.pixels, setAgain.pixels);
+    }
+}
+
+TEST(Painter, a_frame_laid_out_and_painted_at_one_scale_shapes_each_text_once)
+{
+    // Laid out like the widget's rows: texts held to a line, beside others in
+    // a row, and wrapped text in a frame of its own height.
+    const View row = HStack(VerticalAlignment::center, 8,
+                            {
+                                Image::systemName("drop.fill"),
+                                Text("Drink a great deal of water").lineLimit(1),
+                                Spacer(4),
+                                Text("12 / 30").monospacedDigit(),
+                            });
+    const View view = VStack(HorizontalAlignment::leading, 4,
+                             {
+                                 Text("Today").font(Font::system(15, Font::Weight::semibold)),
+                                 Text("Skipped").strikethrough(),
+                                 Text("Read twenty pages of a novel before bed")
+                                     .multilineTextAlignment(TextAlignment::center)
+                                     .frame(90, 80),
+                                 row,
+                             });
+    const ShapingTally tally;
+    const auto image = rasterize(laidOutOnPaper(view, 2, {240, 200}), Appearance::light, 2);
+    ASSERT_GT(image.width, 0);
+    EXPECT_GE(tally.distinctSettings(), 7u);
+    EXPECT_EQ(tally.settings(), tally.distinctSettings());
+    EXPECT_EQ(tally.textsSetAtSeveralSizes(), 0u);
 }
