@@ -100,6 +100,20 @@ def kill_while_parking(setting, parker, randomness):
     return service, kills
 
 
+def wait_until_stop_signals_held(service):
+    """Until the service blocks or catches SIGTERM: a signal before that comes
+    before it could take any, and a user's stop comes later than that."""
+    bit = 1 << (signal.SIGTERM - 1)
+    deadline = time.monotonic() + SETTLE_LIMIT
+    while True:
+        with open(f"/proc/{service.pid}/status") as file:
+            fields = dict(line.split(":", 1) for line in file if ":" in line)
+        if (int(fields["SigBlk"], 16) | int(fields["SigCgt"], 16)) & bit:
+            return
+        check(time.monotonic() < deadline, "the service never held its stop signals")
+        time.sleep(0.01)
+
+
 def expected_day(parked):
     """A count goes up by one a press; two presses on a check cancel out."""
     return {
@@ -145,6 +159,7 @@ def main():
                     check(time.monotonic() < deadline, "presses were left parked")
                     time.sleep(0.01)
             finally:
+                wait_until_stop_signals_held(service)
                 service.send_signal(signal.SIGTERM)
                 check(service.wait(timeout=SETTLE_LIMIT) == 0,
                       f"serve exited {service.returncode} on SIGTERM")
