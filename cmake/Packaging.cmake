@@ -41,7 +41,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # The autostart entry is configuration: an administrator's change to it (such
 # as Hidden=true) survives an upgrade, and a purge removes it.
 file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles
-     "/etc/xdg/autostart/${TAVRIN_APP_BUNDLE_IDENTIFIER}.desktop\n")
+     "/etc/xdg/autostart/${TAVRIN_APP_BUNDLE_IDENTIFIER}.Service.desktop\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)

@@ -116,6 +116,7 @@ WeekdayInitials localWeekdayInitials()
 StoreResult<WidgetSnapshot> buildSnapshot(const HabitStore& store, const DayClock& clock,
                                           std::int64_t day, const WeekdayInitials& initials)
 {
+    const auto together = store.database().readTogether();
     auto habits = store.habits(ArchivedHabits::excluded);
     if (!habits)
         return tl::unexpected(habits.error());

@@ -8,6 +8,7 @@
 #include <map>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace tavrin::app {
@@ -205,6 +206,27 @@ StoreFailure Database::failure() const
 StoreFailure Database::failure(std::string_view what) const
 {
     return StoreFailure{fmt::format("{}: {}", m_path.string(), what)};
+}
+
+Database::ReadTogether Database::readTogether() const
+{
+    sqlite3* connection = m_connection.get();
+    // A read that cannot begin together still reads, one query at a time.
+    if (!sqlite3_get_autocommit(connection) ||
+        sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return ReadTogether{nullptr};
+    return ReadTogether{connection};
+}
+
+Database::ReadTogether::ReadTogether(ReadTogether&& other) noexcept
+    : m_connection(std::exchange(other.m_connection, nullptr))
+{
+}
+
+Database::ReadTogether::~ReadTogether()
+{
+    if (m_connection)
+        sqlite3_exec(m_connection, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 Result<Transaction, StoreFailure> Transaction::begin(Database& database)

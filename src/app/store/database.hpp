@@ -66,6 +66,12 @@ public:
     // A statement must not outlive its database.
     Result<Statement, StoreFailure> prepare(std::string_view sql) const;
 
+    class ReadTogether;
+    // Holds one read transaction while the answer lives, so that many queries
+    // read one state of the file and take its locks once, not once each;
+    // inside a transaction already, it holds nothing more.
+    [[nodiscard]] ReadTogether readTogether() const;
+
     // "<file>: <sqlite's message>"
     StoreFailure failure() const;
     StoreFailure failure(std::string_view what) const;
@@ -85,6 +91,22 @@ private:
     std::unique_ptr<sqlite3, Closer> m_connection;
     // After the connection: its statements are finalized before it closes.
     std::unique_ptr<StatementCache, CacheDeleter> m_cache;
+};
+
+class Database::ReadTogether {
+public:
+    ReadTogether(ReadTogether&& other) noexcept;
+    ReadTogether& operator=(ReadTogether&&) = delete;
+    ~ReadTogether();
+
+private:
+    friend class Database;
+    explicit ReadTogether(sqlite3* connection)
+        : m_connection(connection)
+    {
+    }
+    // Null when this holds nothing.
+    sqlite3* m_connection;
 };
 
 // BEGIN IMMEDIATE on creation: the write lock is taken at once, so two

@@ -31,6 +31,7 @@ public:
     static Result<HabitStore, StoreFailure> open(const std::filesystem::path& file);
 
     Database& database() { return m_database; }
+    const Database& database() const { return m_database; }
 
     // In their order, then by when they were added.
     Result<std::vector<Habit>, StoreFailure> habits(ArchivedHabits which) const;

@@ -125,7 +125,8 @@ std::optional<std::string> deflateBand(const Picture& picture, const PngEncoding
             status = Z_BUF_ERROR;
     }
     const bool complete = band.last ? status == Z_STREAM_END : status == Z_OK;
-    band.deflated.resize(band.deflated.size() - stream.avail_out);
+    band.deflated.erase(band.deflated.end() - std::ptrdiff_t(stream.avail_out),
+                        band.deflated.end());
     deflateEnd(&stream);
     if (!complete)
         return std::string("the compressor failed");
