@@ -52,6 +52,14 @@ def threads_wakeups(pid):
     return sum(wakeups(f"{pid}/task/{task}") for task in os.listdir(f"/proc/{pid}/task"))
 
 
+def new_session(bundle):
+    """A session of the end-to-end tests; each one closed takes its home with
+    it, so the next gets a home of its own."""
+    if not os.path.isdir(os.environ["XDG_CONFIG_HOME"]):
+        e2e.private_home()
+    return e2e.Session(bundle)
+
+
 def percentile(values, fraction):
     ordered = sorted(values)
     return ordered[max(0, int(round(fraction * len(ordered))) - 1)]
@@ -76,7 +84,7 @@ def durable_writes(directory, payload, count):
 
 
 def x11(bundle, source, floor_program, rows):
-    session = e2e.Session(bundle)
+    session = new_session(bundle)
     try:
         # Measured alone, so that neither counts as shared what the other maps.
         floor = subprocess.Popen([floor_program, str(MEDIUM[0]), str(MEDIUM[1])], env=session.environment)
@@ -135,7 +143,7 @@ def press_through_the_service(bundle, budget, rows):
     and repainted by the widget watching its container. Against the widget's
     own click p95 plus three durable writes' p95 (the press parked, the store's
     commit, the snapshot written)."""
-    session = e2e.Session(bundle)
+    session = new_session(bundle)
     tavrin = os.path.join(bundle, "bin", "tavrin")
     try:
         for name in ("Read", "Walk", "Water"):
@@ -180,7 +188,7 @@ def idle_in_every_state(bundle, source, rows):
     container does not exist yet, one with a container and no queue whose
     snapshot expires in an hour, one with a queue; then how soon a container
     made afterwards shows."""
-    session = e2e.Session(bundle)
+    session = new_session(bundle)
     try:
         waiting = os.path.join(session.work, "later", "data", "container")
         lasting = e2e.example_snapshot(source)

@@ -172,6 +172,10 @@ Result<Database, StoreFailure> Database::open(const std::filesystem::path& path)
     if (opened != SQLITE_OK)
         return tl::unexpected(database.failure());
     sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
+    // The log stays, emptied, when the last connection closes: made again by
+    // every command, it cost a durable create of the file and its directory.
+    int keepLog = 1;
+    sqlite3_file_control(connection, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
     if (auto configured = database.execute(connectionSettings); !configured)
         return tl::unexpected(configured.error());
     return database;

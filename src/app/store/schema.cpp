@@ -101,9 +101,18 @@ Result<void, StoreFailure> migrateToLatest(Database& database)
         if (auto recorded = record->bind(1, std::int64_t{migration.version}).run(); !recorded)
             return recorded;
     }
-    if (auto marked = database.execute(fmt::format("PRAGMA user_version={}", latestSchemaVersion));
-        !marked)
-        return marked;
+    // Written only when it changes: every command opens the store, and a
+    // write there would cost each of them a durable commit.
+    auto marked = database.prepare("PRAGMA user_version");
+    if (!marked)
+        return tl::unexpected(marked.error());
+    if (auto row = marked->step(); !row)
+        return tl::unexpected(row.error());
+    if (marked->integer(0) != latestSchemaVersion) {
+        if (auto set = database.execute(fmt::format("PRAGMA user_version={}", latestSchemaVersion));
+            !set)
+            return set;
+    }
     return transaction->commit();
 }
 
