@@ -230,7 +230,11 @@ TEST(SnapshotPublisher, a_document_rewritten_in_place_while_it_is_read_is_refuse
         ::close(descriptor);
     });
     int refused = 0;
-    for (int attempt = 0; attempt < 60; ++attempt) {
+    // On a busy machine the writer may sleep through many reads: read on
+    // until one overlaps a write, within a bound.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int attempt = 0;
+         attempt < 60 || (refused == 0 && std::chrono::steady_clock::now() < giveUp); ++attempt) {
         const auto document = readSnapshotDocument(file);
         if (!document) {
             EXPECT_EQ(document.error().kind, PublishFailure::Kind::changedWhileRead);
