@@ -104,26 +104,19 @@ int runEdit(CommandContext& context)
             .exitStatus;
     auto position = std::optional<std::int64_t>{};
     if (auto read = readOption(arguments, "--position", parsePosition, position); !read)
-        return report(context, exitUsage,
-                      fmt::format("{}: {}", read.error().field, read.error().reason))
-            .exitStatus;
+        return report(context, exitUsage, describe(read.error())).exitStatus;
     auto habit = findHabit(context, arguments.operands.front());
     if (!habit)
         return habit.error().exitStatus;
     auto edited = editedHabit(arguments, *habit);
     if (!edited)
-        return report(context, exitUsage,
-                      fmt::format("{}: {}", edited.error().field, edited.error().reason))
-            .exitStatus;
+        return report(context, exitUsage, describe(edited.error())).exitStatus;
     HabitStore& store = *context.store;
     auto others = store.habits(ArchivedHabits::included);
     if (!others)
         return report(context, exitSystemFailure, others.error().description).exitStatus;
-    for (const auto& other : *others)
-        if (other.id != edited->id && sameName(other.name, edited->name))
-            return report(context, exitFailure,
-                          fmt::format("--name: a habit called \"{}\" exists already", other.name))
-                .exitStatus;
+    if (auto unused = checkNameUnused(*others, edited->id, edited->name, "--name"); !unused)
+        return report(context, exitFailure, describe(unused.error())).exitStatus;
     auto timer = store.timerStart(edited->id);
     if (!timer)
         return report(context, exitSystemFailure, timer.error().description).exitStatus;

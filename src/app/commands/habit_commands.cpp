@@ -13,8 +13,6 @@ namespace tavrin::app {
 
 namespace {
 
-constexpr std::string_view defaultCheckIcon = "sf:checkmark.circle.fill";
-constexpr std::string_view minutesUnit = "min";
 // An answer longer than this is no "yes".
 constexpr std::size_t longestAnswer = 16;
 
@@ -43,7 +41,7 @@ Result<Habit, FieldError> habitFromOptions(const CommandArguments& arguments,
 {
     Habit habit;
     habit.id = UUID::random();
-    habit.icon = defaultCheckIcon;
+    habit.icon = defaultHabitIcon;
     // New habits take the widget's colours in turn.
     habit.colorIndex = habitCount % colorCount;
     habit.usesTimer = arguments.has("--timer");
@@ -56,7 +54,7 @@ Result<Habit, FieldError> habitFromOptions(const CommandArguments& arguments,
         [&] { return readOption(arguments, "--kind", parseKind, habit.kind); },
         [&] { return readOption(arguments, "--target", parseTarget, habit.target); },
         [&] {
-            habit.unit = habit.kind == WidgetHabit::Kind::duration ? minutesUnit : "";
+            habit.unit = habit.kind == WidgetHabit::Kind::duration ? durationUnit : "";
             return readOption(arguments, "--unit", parseUnit, habit.unit);
         },
         [&] { return readOption(arguments, "--icon", parseIcon, habit.icon); },
@@ -80,14 +78,9 @@ int runAdd(CommandContext& context)
         return report(context, exitSystemFailure, existing.error().description).exitStatus;
     auto habit = habitFromOptions(context.arguments, static_cast<std::int64_t>(existing->size()));
     if (!habit)
-        return report(context, exitUsage,
-                      fmt::format("{}: {}", habit.error().field, habit.error().reason))
-            .exitStatus;
-    for (const auto& other : *existing)
-        if (sameName(other.name, habit->name))
-            return report(context, exitFailure,
-                          fmt::format("name: a habit called \"{}\" exists already", other.name))
-                .exitStatus;
+        return report(context, exitUsage, describe(habit.error())).exitStatus;
+    if (auto unused = checkNameUnused(*existing, habit->id, habit->name, "name"); !unused)
+        return report(context, exitFailure, describe(unused.error())).exitStatus;
     auto clock = dayClock(context);
     if (!clock)
         return clock.error().exitStatus;

@@ -69,6 +69,11 @@ Result<std::int64_t, FieldError> wholeNumber(std::string_view field, std::string
 
 } // namespace
 
+std::string describe(const FieldError& error)
+{
+    return fmt::format("{}: {}", error.field, error.reason);
+}
+
 Result<std::string, FieldError> parseName(std::string_view text)
 {
     return plainText("name", text, false);

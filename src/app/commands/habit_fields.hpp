@@ -16,6 +16,14 @@ struct FieldError {
     std::string reason;
 };
 
+// "--target: <reason>"
+std::string describe(const FieldError& error);
+
+// What a new habit gets unless told otherwise: a check mark, and minutes for
+// a duration.
+inline constexpr std::string_view defaultHabitIcon = "sf:checkmark.circle.fill";
+inline constexpr std::string_view durationUnit = "min";
+
 // The widget's habit colours, which colour indices choose among.
 inline constexpr std::int64_t colorCount = 10;
 

@@ -26,6 +26,17 @@ bool sameName(std::string_view left, std::string_view right)
     return folded(left) == folded(right);
 }
 
+Result<void, FieldError> checkNameUnused(std::span<const Habit> habits, const UUID& self,
+                                         std::string_view name, std::string_view field)
+{
+    for (const auto& other : habits)
+        if (other.id != self && sameName(other.name, name))
+            return tl::unexpected(
+                FieldError{std::string(field),
+                           fmt::format("a habit called \"{}\" exists already", other.name)});
+    return {};
+}
+
 Step<Habit> findHabit(CommandContext& context, std::string_view reference)
 {
     auto store = openStore(context);

@@ -15,9 +15,6 @@ namespace tavrin::app {
 
 namespace {
 
-constexpr std::string_view defaultIcon = "sf:checkmark.circle.fill";
-constexpr std::string_view minutesUnit = "min";
-
 tl::unexpected<EditingFailure> fail(std::string message)
 {
     return tl::unexpected(EditingFailure{std::move(message)});
@@ -113,7 +110,7 @@ Result<HabitDraft, EditingFailure> HabitEditing::newDraft()
     if (!habits)
         return fail(habits.error());
     HabitDraft draft;
-    draft.icon = defaultIcon;
+    draft.icon = defaultHabitIcon;
     // New habits take the widget's colours in turn, as `tavrin add` gives them.
     draft.colorIndex = static_cast<std::int64_t>(habits->size()) % colorCount;
     return draft;
@@ -132,9 +129,8 @@ Result<void, EditingFailure> HabitEditing::apply(Habit& habit, const HabitDraft&
     auto name = parseName(draft.name);
     if (!name)
         return fail(name.error());
-    for (const auto& other : others)
-        if (other.id != habit.id && sameName(other.name, *name))
-            return fail(fmt::format("name: a habit called \"{}\" exists already", other.name));
+    if (auto unused = checkNameUnused(others, habit.id, *name, "name"); !unused)
+        return fail(unused.error());
     const bool counted =
         draft.kind == WidgetHabit::Kind::count || draft.kind == WidgetHabit::Kind::duration;
     std::int64_t target = 1;
@@ -159,7 +155,7 @@ Result<void, EditingFailure> HabitEditing::apply(Habit& habit, const HabitDraft&
     habit.kind = draft.kind;
     habit.target = target;
     habit.unit = unit.empty() && draft.kind == WidgetHabit::Kind::duration
-                     ? std::string(minutesUnit)
+                     ? std::string(durationUnit)
                      : (counted ? unit : std::string());
     habit.icon = icon;
     habit.colorIndex = draft.colorIndex;
