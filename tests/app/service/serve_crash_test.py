@@ -14,14 +14,15 @@ import json
 import os
 import random
 import signal
-import subprocess
 import sys
 import tempfile
 import threading
 import time
 
-NOW = "2024-10-04T12:00:00Z"  # day 20000 in UTC
-DAY = 20000
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "integration"))
+from main_app_test import Failure, Setting, check  # noqa: E402
+
+DAY = 20000  # the day of the main application tests' NOW
 PRESSES = 240
 LONGEST_PAUSE_BETWEEN_PRESSES = 0.02  # seconds
 LONGEST_LIFE_OF_SERVICE = 0.3  # seconds between one start and its kill
@@ -29,57 +30,12 @@ WATER_TARGET = 1_000_000  # never reached: every press adds one
 SETTLE_LIMIT = 10.0  # seconds for the last presses to be applied
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-class Setting:
-    def __init__(self, bundle, directory):
-        self.tavrin_program = os.path.join(bundle, "bin", "tavrin")
-        self.widget_program = os.path.join(bundle, "bin", "tavrin-widget")
-        self.container = os.path.join(directory, "container")
-        self.environment = dict(os.environ, XDG_DATA_HOME=os.path.join(directory, "data"), TZ="UTC",
-                                DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus",
-                                XDG_RUNTIME_DIR="/nonexistent")
-
-    def run(self, program, *arguments):
-        result = subprocess.run([program, *arguments, "--container", self.container],
-                                env=self.environment, capture_output=True, text=True,
-                                stdin=subprocess.DEVNULL, timeout=60)
-        check(result.returncode == 0, f"{os.path.basename(program)} {' '.join(arguments)} exited "
-                                      f"{result.returncode}: {result.stderr.strip()}")
-        return result.stdout
-
-    def tavrin(self, *arguments):
-        return self.run(self.tavrin_program, *arguments, "--now", NOW)
-
-    def press(self, habit):
-        self.run(self.widget_program, "press", "--habit", habit, "--day", str(DAY))
-
-    def pending(self):
-        return json.loads(self.run(self.widget_program, "pending", "--json"))
-
-    def serve(self):
-        return subprocess.Popen([self.tavrin_program, "serve", "--container", self.container,
-                                 "--now", NOW], env=self.environment, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL)
-
-    def snapshot(self):
-        with open(os.path.join(self.container, "widget-snapshot.json"), encoding="utf-8") as file:
-            return json.load(file)
-
-
 def park_presses(setting, habits, randomness, parked, failures):
     """The widget's side: one press after another on habits chosen at random."""
     try:
         for _ in range(PRESSES):
             name = randomness.choice(sorted(habits))
-            setting.press(habits[name])
+            setting.widget("press", "--habit", habits[name], "--day", str(DAY))
             parked[name] += 1
             time.sleep(randomness.uniform(0, LONGEST_PAUSE_BETWEEN_PRESSES))
     except Exception as error:  # handed to the main thread, which reports it
@@ -142,7 +98,7 @@ def main():
         try:
             setting.tavrin("add", "Water", "--kind", "count", "--target", str(WATER_TARGET))
             setting.tavrin("add", "Stretch")
-            habits = {line.split()[-1]: line.split()[0] for line in setting.tavrin("list").splitlines()}
+            habits = setting.habits()
             parked = {name: 0 for name in habits}
             failures = []
             parker = threading.Thread(target=park_presses,
