@@ -22,7 +22,7 @@ import time
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from figure_table import print_table, write_rows  # noqa: E402
+from figure_table import report_rows  # noqa: E402
 from host_figures import private_kilobytes, threads_wakeups as wakeups  # noqa: E402
 
 HABITS = 1000
@@ -157,11 +157,7 @@ def main():
     rows = []
     query_figures(bundle, query_floor, work, rows)
     service_figures(bundle, idle_floor, work, rows)
-    if rows_file:
-        write_rows(rows_file, rows)
-    else:
-        print_table([{"name": name, "ours": ours, "floor": floor, "goal": goal, "unit": unit}
-                     for name, ours, floor, goal, unit in rows])
+    report_rows(rows, rows_file)
     return 0
 
 

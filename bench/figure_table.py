@@ -65,11 +65,16 @@ def shaping_lines(path):
     return lines
 
 
-def write_rows(path, rows):
-    """For the figure scripts: their rows, as (name, ours, floor, goal, unit)."""
-    with open(path, "w") as file:
-        json.dump([{"name": name, "ours": ours, "floor": floor, "goal": goal, "unit": unit}
-                   for name, ours, floor, goal, unit in rows], file)
+def report_rows(rows, path=None):
+    """For the figure scripts: their rows, as (name, ours, floor, goal, unit),
+    written to `path` for the one table, or printed as a table of their own."""
+    rows = [{"name": name, "ours": ours, "floor": floor, "goal": goal, "unit": unit}
+            for name, ours, floor, goal, unit in rows]
+    if path:
+        with open(path, "w") as file:
+            json.dump(rows, file)
+    else:
+        print_table(rows)
 
 
 def main():

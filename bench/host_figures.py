@@ -21,7 +21,7 @@ import uuid
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "host"))
 import host_end_to_end_test as e2e  # noqa: E402
 import host_wayland_test as wayland  # noqa: E402
-from figure_table import print_table, write_rows  # noqa: E402
+from figure_table import report_rows  # noqa: E402
 
 CLICKS = 200
 MORE_CLICKS = 1000
@@ -282,11 +282,7 @@ def main():
     press_through_the_service(bundle, budget, rows)
     idle_in_every_state(bundle, source, rows)
     on_wayland(bundle, source, floor_program, pointer_program, rows)
-    if rows_file:
-        write_rows(rows_file, rows)
-    else:
-        print_table([{"name": name, "ours": ours, "floor": floor, "goal": goal, "unit": unit}
-                     for name, ours, floor, goal, unit in rows])
+    report_rows(rows, rows_file)
     return 0
 
 
