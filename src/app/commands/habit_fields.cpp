@@ -83,8 +83,7 @@ Result<WidgetHabit::Kind, FieldError> parseKind(std::string_view text)
 {
     if (auto kind = kindFromString(text))
         return *kind;
-    return refuse("--kind",
-                  fmt::format("\"{}\" is not one of check, count, duration, avoid", text));
+    return refuse("--kind", fmt::format("\"{}\" is not one of {}", text, kindChoices));
 }
 
 Result<std::int64_t, FieldError> parseTarget(std::string_view text)

@@ -76,7 +76,7 @@ std::optional<DayRecord> readDay(JsonReader& reader, Element element, const Json
     if (!object)
         return std::nullopt;
     auto state = [&](Element value, const JsonPath& at) {
-        return reader.oneOf(value, at, &stateFromString, "done, open, skipped, slipped");
+        return reader.oneOf(value, at, &stateFromString, stateChoices);
     };
     DayRecord record;
     if (reader.field(*object, path, "day", record.day, &JsonReader::integer) &&
@@ -122,7 +122,7 @@ std::optional<ExportedHabit> readHabit(JsonReader& reader, Element element, cons
     if (!object)
         return std::nullopt;
     auto kind = [&](Element value, const JsonPath& at) {
-        return reader.oneOf(value, at, &kindFromString, "check, count, duration, avoid");
+        return reader.oneOf(value, at, &kindFromString, kindChoices);
     };
     auto weekdays = [&](Element value, const JsonPath& at) {
         return readWeekdays(reader, value, at);

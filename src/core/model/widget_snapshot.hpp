@@ -56,5 +56,8 @@ std::string_view toString(WidgetHabit::Kind kind);
 std::string_view toString(WidgetHabit::State state);
 std::optional<WidgetHabit::Kind> kindFromString(std::string_view text);
 std::optional<WidgetHabit::State> stateFromString(std::string_view text);
+// The names those accept, as a refusal lists them.
+inline constexpr std::string_view kindChoices = "check, count, duration, avoid";
+inline constexpr std::string_view stateChoices = "done, open, skipped, slipped";
 
 } // namespace tavrin

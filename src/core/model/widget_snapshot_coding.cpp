@@ -20,10 +20,10 @@ std::optional<WidgetHabit> readHabit(JsonReader& reader, Element element, const 
     if (!object)
         return std::nullopt;
     auto kind = [&](Element value, const JsonPath& at) {
-        return reader.oneOf(value, at, &kindFromString, "check, count, duration, avoid");
+        return reader.oneOf(value, at, &kindFromString, kindChoices);
     };
     auto state = [&](Element value, const JsonPath& at) {
-        return reader.oneOf(value, at, &stateFromString, "done, open, skipped, slipped");
+        return reader.oneOf(value, at, &stateFromString, stateChoices);
     };
     auto strings = [&](Element value, const JsonPath& at) {
         return readStrings(reader, value, at);
