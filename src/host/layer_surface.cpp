@@ -8,10 +8,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace tavrin::host {
 
 namespace {
+
+// Compositors of the protocol's version 3, as KWin 5.27, know no keyboard on
+// demand, and restack a surface by its layer only when it is mapped or
+// activated: a surface sent back below after the keyboard left stays above.
+constexpr guint onDemandVersion = 4;
+
+bool speaksVersionThree()
+{
+    return gtk_layer_get_protocol_version() < onDemandVersion;
+}
+
+// Asking for it where it is unknown only draws a warning; none is what it gets.
+GtkLayerShellKeyboardMode keyboardOnDemand()
+{
+    return speaksVersionThree() ? GTK_LAYER_SHELL_KEYBOARD_MODE_NONE
+                                : GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND;
+}
 
 class LayerSurface final : public WidgetSurface {
 public:
@@ -26,7 +44,7 @@ public:
         gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_TOP, TRUE);
         gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);
         gtk_layer_set_exclusive_zone(window, 0);
-        gtk_layer_set_keyboard_mode(window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
+        gtk_layer_set_keyboard_mode(window, keyboardOnDemand());
         g_signal_connect(window, "focus-in-event", G_CALLBACK(&LayerSurface::keyboardArrived),
                          this);
         // Before the window's own handler, which closes the widget.
@@ -44,10 +62,13 @@ public:
 
     void setForward(bool forward) override
     {
-        gtk_layer_set_layer(m_window,
-                            forward ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_BOTTOM);
+        const auto layer = forward ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_BOTTOM;
+        const bool moved = gtk_layer_get_layer(m_window) != layer;
+        gtk_layer_set_layer(m_window, layer);
         if (!forward)
-            gtk_layer_set_keyboard_mode(m_window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
+            gtk_layer_set_keyboard_mode(m_window, keyboardOnDemand());
+        if (moved && speaksVersionThree() && gtk_widget_get_mapped(GTK_WIDGET(m_window)))
+            mapAgainSoon(false);
     }
 
     // Compositors hand the keyboard to a layer surface only on a click,
@@ -116,7 +137,7 @@ private:
     static gboolean keyboardArrived(GtkWidget*, GdkEventFocus*, gpointer data)
     {
         auto* self = static_cast<LayerSurface*>(data);
-        gtk_layer_set_keyboard_mode(self->m_window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
+        gtk_layer_set_keyboard_mode(self->m_window, keyboardOnDemand());
         return FALSE;
     }
 
@@ -125,24 +146,33 @@ private:
     // where the compositor puts it until the host places it.
     static gboolean takenAway(GtkWidget*, GdkEvent*, gpointer data)
     {
-        auto* self = static_cast<LayerSurface*>(data);
-        if (self->m_reshow == 0)
-            self->m_reshow = g_idle_add(
-                [](gpointer surface) -> gboolean {
-                    auto* owner = static_cast<LayerSurface*>(surface);
-                    owner->m_reshow = 0;
-                    GtkWidget* widget = GTK_WIDGET(owner->m_window);
-                    gtk_layer_set_monitor(owner->m_window, nullptr);
-                    gtk_widget_hide(widget);
-                    gtk_widget_show(widget);
-                    return G_SOURCE_REMOVE;
-                },
-                self);
+        static_cast<LayerSurface*>(data)->mapAgainSoon(true);
         return TRUE;
+    }
+
+    // Not from within the event that asked: unmapping sends events of its own.
+    void mapAgainSoon(bool forgetMonitor)
+    {
+        m_forgetMonitor = m_forgetMonitor || forgetMonitor;
+        if (m_reshow != 0)
+            return;
+        m_reshow = g_idle_add(
+            [](gpointer surface) -> gboolean {
+                auto* owner = static_cast<LayerSurface*>(surface);
+                owner->m_reshow = 0;
+                if (std::exchange(owner->m_forgetMonitor, false))
+                    gtk_layer_set_monitor(owner->m_window, nullptr);
+                GtkWidget* widget = GTK_WIDGET(owner->m_window);
+                gtk_widget_hide(widget);
+                gtk_widget_show(widget);
+                return G_SOURCE_REMOVE;
+            },
+            this);
     }
 
     GtkWindow* m_window;
     guint m_reshow = 0;
+    bool m_forgetMonitor = false;
     MoveHandler m_moved;
     bool m_moving = false;
     std::optional<std::pair<double, double>> m_grabbed;

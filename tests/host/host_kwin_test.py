@@ -4,7 +4,8 @@ compositor, with its virtual backend and two outputs, run as an unprivileged
 user: the layer surface and its namespace in the protocol log, the widget at
 its margins in KWin's own screenshot, a click that parks a press and a drag
 that moves it, both through KWin's fake-input protocol
-(tests/host/wayland/fake_input.c), and --output choosing the output.
+(tests/host/wayland/fake_input.c), --output choosing the output, and --focus
+bringing the widget above a window with the keyboard.
 
 The installed kwin_wayland carries file capabilities that these machines
 refuse, so the test runs a plain copy of it. KWin's checks on who may use
@@ -27,6 +28,7 @@ ORIGIN = (100, 60)
 HAND_PACE = 0.05
 SCREEN = wayland.SCREEN
 SOCKET = "wayland-kwin"
+SPACE_KEY = 57  # evdev's KEY_SPACE
 
 # Run as the user, on the user's bus: KWin writes the area's pixels into a
 # pipe and says their layout in its reply; this prints them as RGB rows.
@@ -167,9 +169,44 @@ def output_names_the_output_and_position_counts_from_it(compositor, source, fake
     ])
 
 
+def focus_gives_the_keyboard_and_a_click_elsewhere_sends_it_below(compositor, source, fake_input_program):
+    driver = wayland.give_the_seat_a_pointer(compositor, fake_input_program)
+    widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
+    wayland.write_snapshot(compositor, source)
+    wayland.start_host(compositor, "host.log", "--position", f"{ORIGIN[0]},{ORIGIN[1]}")
+    wayland.pointer_command(driver, f"at {SCREEN[0] - 2} {SCREEN[1] - 2}")
+    e2e.wait_until(lambda: wayland.shown_at(compositor, wayland.rendered_widget(compositor), ORIGIN),
+                   "the widget at its margins")
+    # As large as the output, wherever KWin places it, it covers the widget.
+    compositor.spawn(["/usr/bin/python3", "-c", e2e.STAND_IN_WINDOW, "normal", "Cover", "0", "0", str(SCREEN[0]),
+                      str(SCREEN[1]), e2e.COVER], "cover.log", GDK_BACKEND="wayland")
+
+    def covered():
+        pixel = compositor.screenshot(ORIGIN[0] + 10, ORIGIN[1] + 60, 1, 1)
+        return bytes(pixel.rows[0][0:3]) == bytes.fromhex(e2e.COVER)
+
+    e2e.wait_until(covered, "a window over the widget")
+    focus = compositor.run(widget, "host", "--family", "medium", "--container", compositor.container, "--focus")
+    e2e.check("take the keyboard" in focus.stdout, f"host --focus said {focus.stdout!r} {focus.stderr!r}")
+    e2e.wait_until(lambda: not covered(), "the widget above the window")
+    # KWin's version of the protocol has no keyboard on demand: the key
+    # reaches the widget only if it asked for the keyboard and kept it.
+    wayland.pointer_command(driver, f"key {SPACE_KEY}")
+    queue = os.path.join(compositor.container, "pending-actions")
+    e2e.wait_until(lambda: os.path.isdir(queue) and [n for n in os.listdir(queue) if n.endswith(".json")],
+                   "a press parked by Space on the first control")
+    # KWin restacks a layer surface by its layer only when it is mapped.
+    wayland.pointer_command(driver, f"at {SCREEN[0] - 100} {SCREEN[1] - 100}")
+    wayland.pointer_command(driver, "press")
+    wayland.pointer_command(driver, "release")
+    e2e.wait_until(covered, "the widget back below once a click gave the window the keyboard")
+
+
 if __name__ == "__main__":
     sys.exit(wayland.run(lambda bundle, fake_input: KWin(bundle),
                          {"layer_surface_shows_clicks_and_moves": test,
                           "output_names_the_output_and_position_counts_from_it":
-                              output_names_the_output_and_position_counts_from_it},
+                              output_names_the_output_and_position_counts_from_it,
+                          "focus_gives_the_keyboard_and_a_click_elsewhere_sends_it_below":
+                              focus_gives_the_keyboard_and_a_click_elsewhere_sends_it_below},
                          ("kwin_wayland",), "FAKE_INPUT"))
