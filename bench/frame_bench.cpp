@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <fstream>
@@ -128,6 +129,39 @@ void figureFrameEncodeVsPaint(benchmark::State& state, WidgetFamily widgetFamily
     bench::reportFigure(state, median(encoding), median(painting), 1.5);
 }
 
+// Not held to a goal of its own: the least any PNG writer pays, zlib's fastest
+// level deflating the frame's rows (already unpremultiplied, as RGB) on one
+// thread, against painting. Above 1.5, it shows that goal out of reach of
+// deflate itself.
+void figureFrameBareDeflateVsPaint(benchmark::State& state, WidgetFamily widgetFamily)
+{
+    const auto laidOut =
+        ui::layout(buildFrame(widgetFamily), widgetFamily, widgetSize(widgetFamily), scale);
+    const auto image = ui::rasterize(laidOut, appearance, scale);
+    std::vector<Bytef> rows;
+    for (int y = 0; y < image.height; ++y) {
+        rows.push_back(0);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            image.pixels.data() + std::size_t(y) * std::size_t(image.stride));
+        for (int x = 0; x < image.width; ++x)
+            for (int shift : {16, 8, 0})
+                rows.push_back(Bytef(row[x] >> shift));
+    }
+    std::vector<Bytef> deflated(compressBound(uLong(rows.size())));
+    constexpr int fastestLevel = 1;
+    bench::FigureTimes times;
+    for (auto _ : state)
+        times.measure(
+            state,
+            [&] {
+                uLongf length = uLongf(deflated.size());
+                benchmark::DoNotOptimize(compress2(deflated.data(), &length, rows.data(),
+                                                   uLong(rows.size()), fastestLevel));
+            },
+            [&] { benchmark::DoNotOptimize(ui::rasterize(laidOut, appearance, scale)); });
+    times.report(state, 0);
+}
+
 cairo_status_t countBytes(void* closure, const unsigned char*, unsigned int length)
 {
     *static_cast<std::size_t*>(closure) += length;
@@ -199,6 +233,7 @@ const bool registered = [] {
         {"figureFrameWholeVsFloor", figureFrameWholeVsFloor},
         {"figureFramePaintVsReplay", figureFramePaintVsReplay},
         {"figureFrameEncodeVsPaint", figureFrameEncodeVsPaint},
+        {"figureFrameBareDeflateVsPaint", figureFrameBareDeflateVsPaint},
         {"figureFramePngSize", figureFramePngSize},
     };
     const std::pair<const char*, WidgetFamily> families[] = {
