@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """The desktop host's figures beside their floors, measured in the same run:
 private memory after start, after 200 clicks and after 1,000 more, against a
-bare GTK 3 window of the same size with one drawing area (X11 under Xvfb, and
-a layer surface under headless sway); click to repainted frame (the host's
---trace) against a bare durable write of a press file; and the host's
+bare GTK 3 window of the same size with one drawing area and one line of text
+(X11 under Xvfb, a layer surface under headless sway, and a window under
+headless GNOME Shell, where the widget's extension starts the host and no
+input reaches clients, so only after start); click to repainted frame (the
+host's --trace) against a bare durable write of a press file; and the host's
 wake-ups while nothing changes.
 
-Run: host_figures.py BUNDLE_DIR SOURCE_DIR HOST_FLOOR VIRTUAL_POINTER [ROWS_JSON]
+Run: host_figures.py BUNDLE_DIR SOURCE_DIR HOST_FLOOR VIRTUAL_POINTER SHELL_EXTENSION_DIR [ROWS_JSON]
 (as root, for the Wayland part's unprivileged user). Prints a table, or writes
 its rows for figure_table.py."""
 
@@ -20,6 +22,7 @@ import uuid
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "host"))
 import host_end_to_end_test as e2e  # noqa: E402
+import host_gnome_test as gnome  # noqa: E402
 import host_wayland_test as wayland  # noqa: E402
 from figure_table import report_rows  # noqa: E402
 
@@ -130,8 +133,11 @@ def x11(bundle, source, floor_program, rows):
         budget = {"click p95": percentile(latencies, 0.95), "write p95": percentile(writes, 0.95)}
         after_first = private_kilobytes(host.process.pid)
         click(MORE_CLICKS)
-        rows.append((f"X11 private memory growth over {MORE_CLICKS} more clicks",
-                     private_kilobytes(host.process.pid) - after_first, None, None, "KB"))
+        after_more = private_kilobytes(host.process.pid)
+        rows.append((f"X11 private memory after {CLICKS + MORE_CLICKS} clicks", after_more, floor_memory, 1.3,
+                     "KB"))
+        rows.append((f"X11 private memory growth over {MORE_CLICKS} more clicks", after_more - after_first, None,
+                     None, "KB"))
     finally:
         session.close()
     return budget
@@ -227,6 +233,24 @@ def idle_in_every_state(bundle, source, rows):
         session.close()
 
 
+def pid_of(name):
+    found = subprocess.run(["pgrep", "-u", wayland.USER, "-f", name], capture_output=True, text=True)
+    return int(found.stdout.split()[0]) if found.stdout.split() else None
+
+
+def floor_memory_under(compositor, floor_program):
+    """The floor window's private memory, measured alone under the compositor."""
+    floor_copy = os.path.join(compositor.work, "floor")
+    subprocess.run(["cp", floor_program, floor_copy], check=True)
+    floor = compositor.spawn([floor_copy, str(MEDIUM[0]), str(MEDIUM[1])], "floor.log", GDK_BACKEND="wayland")
+    floor_pid = e2e.wait_until(lambda: pid_of(floor_copy), "the floor process")
+    time.sleep(SETTLE_SECONDS + 1)
+    memory = private_kilobytes(floor_pid)
+    floor.terminate()
+    floor.wait()
+    return memory
+
+
 def on_wayland(bundle, source, floor_program, pointer_program, rows):
     compositor = wayland.Compositor(bundle)
     try:
@@ -239,10 +263,6 @@ def on_wayland(bundle, source, floor_program, pointer_program, rows):
         floor_copy = os.path.join(compositor.work, "floor")
         subprocess.run(["cp", floor_program, floor_copy], check=True)
         floor = compositor.spawn([floor_copy, str(MEDIUM[0]), str(MEDIUM[1])], "floor.log", GDK_BACKEND="wayland")
-
-        def pid_of(name):
-            found = subprocess.run(["pgrep", "-u", wayland.USER, "-f", name], capture_output=True, text=True)
-            return int(found.stdout.split()[0]) if found.stdout.split() else None
 
         floor_pid = e2e.wait_until(lambda: pid_of(floor_copy), "the floor process")
         time.sleep(SETTLE_SECONDS + 1)
@@ -258,22 +278,47 @@ def on_wayland(bundle, source, floor_program, pointer_program, rows):
         control = e2e.open_check_control(wayland.Session(compositor), "medium")
         x, y = e2e.centre(control["frame"])
         compositor.swaymsg(f"seat seat0 cursor set {100 + int(x)} {60 + int(y)}")
-        for index in range(CLICKS):
-            wayland.pointer_command(pointer, "press")
-            wayland.pointer_command(pointer, "release")
-            e2e.wait_until(lambda: wayland.log_of(host).count("click-to-repaint") > index, "a repaint")
+        def click(count):
+            done = wayland.log_of(host).count("click-to-repaint")
+            for index in range(count):
+                wayland.pointer_command(pointer, "press")
+                wayland.pointer_command(pointer, "release")
+                e2e.wait_until(lambda: wayland.log_of(host).count("click-to-repaint") > done + index, "a repaint")
+
+        click(CLICKS)
         rows.append((f"Wayland private memory after {CLICKS} clicks", private_kilobytes(host_pid),
+                     floor_memory, 1.3, "KB"))
+        click(MORE_CLICKS)
+        rows.append((f"Wayland private memory after {CLICKS + MORE_CLICKS} clicks", private_kilobytes(host_pid),
                      floor_memory, 1.3, "KB"))
     finally:
         compositor.close()
 
 
+def on_gnome(bundle, source, floor_program, extension, rows):
+    shell = gnome.GnomeShell(bundle, extension)
+    try:
+        floor_memory = floor_memory_under(shell, floor_program)
+        gnome.publish_example(shell, source)
+        widget = os.path.join(shell.bundle, "bin", "tavrin-widget")
+        started = shell.run(widget, "host", "--family", "medium", "--no-watch", "--container", shell.container,
+                            GDK_BACKEND="wayland")
+        e2e.check(started.returncode == 0, f"the host did not start under GNOME Shell: {started.stderr}")
+        host_pid = e2e.wait_until(lambda: pid_of("libexec/tavrin-widget-host"), "the host the shell started")
+        e2e.wait_until(lambda: shell.window("Tavrin Widget (medium)"), "the widget's window")
+        time.sleep(SETTLE_SECONDS + 1)
+        rows.append(("GNOME Shell private memory after start", private_kilobytes(host_pid), floor_memory, 1.3, "KB"))
+    finally:
+        shell.close()
+
+
 def main():
-    if len(sys.argv) not in (5, 6):
+    if len(sys.argv) not in (6, 7):
         print(__doc__)
         return 2
-    bundle, source, floor_program, pointer_program = (os.path.abspath(argument) for argument in sys.argv[1:5])
-    rows_file = os.path.abspath(sys.argv[5]) if len(sys.argv) == 6 else None
+    bundle, source, floor_program, pointer_program, extension = (os.path.abspath(argument)
+                                                                 for argument in sys.argv[1:6])
+    rows_file = os.path.abspath(sys.argv[6]) if len(sys.argv) == 7 else None
     if "TAVRIN_E2E_WORK" not in os.environ:
         e2e.private_home()
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
@@ -282,6 +327,7 @@ def main():
     press_through_the_service(bundle, budget, rows)
     idle_in_every_state(bundle, source, rows)
     on_wayland(bundle, source, floor_program, pointer_program, rows)
+    on_gnome(bundle, source, floor_program, extension, rows)
     report_rows(rows, rows_file)
     return 0
 

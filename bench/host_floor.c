@@ -1,5 +1,7 @@
 /* The floor the desktop host's memory is held to: a bare GTK 3 window of the
- * widget's size with one drawing area painted a plain colour, on the same
+ * widget's size with one drawing area painted a plain colour and one line of
+ * text set with Pango (the least a widget that shows words must load: the
+ * fonts, fontconfig's configuration and a shaper), on the same
  * display server and set up as the host is: a layer surface where the
  * compositor offers layer shell, GDK's GL turned off (the host draws with
  * Cairo alone, so a floor that loads the GL drivers would flatter it) and a
@@ -11,10 +13,17 @@
 
 static gboolean draw(GtkWidget* area, cairo_t* context, gpointer data)
 {
-    (void)area;
     (void)data;
     cairo_set_source_rgb(context, 0.95, 0.95, 0.95);
     cairo_paint(context);
+    PangoLayout* layout = gtk_widget_create_pango_layout(area, "3 of 5 done");
+    PangoFontDescription* font = pango_font_description_from_string("Inter Semi-Bold 15px");
+    pango_layout_set_font_description(layout, font);
+    cairo_set_source_rgb(context, 0.1, 0.1, 0.1);
+    cairo_move_to(context, 16, 16);
+    pango_cairo_show_layout(context, layout);
+    pango_font_description_free(font);
+    g_object_unref(layout);
     return TRUE;
 }
 

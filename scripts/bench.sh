@@ -20,12 +20,14 @@ cmake --build --preset release --target tavrin tavrin_app_query_floor tavrin_ino
 /usr/bin/python3 bench/app_figures.py build-release/bundle build-release/bench/tavrin_app_query_floor \
   build-release/bench/tavrin_inotify_idle_floor build-release/bench-app build-release/app-figures.json
 
-# The desktop host against a bare GTK 3 window, on X11 (Xvfb) and Wayland
-# (headless sway, as an unprivileged user).
+# The desktop host against a bare GTK 3 window, on X11 (Xvfb), Wayland
+# (headless sway) and GNOME Shell (headless, with the widget's extension), the
+# last two as an unprivileged user.
 echo "bench: the desktop host's figures" >&2
 cmake --build --preset release --target tavrin_host_floor tavrin_virtual_pointer >/dev/null
 /usr/bin/python3 bench/host_figures.py build-release/bundle . build-release/bench/tavrin_host_floor \
-  build-release/tests/host/tavrin_virtual_pointer build-release/host-figures.json
+  build-release/tests/host/tavrin_virtual_pointer build-release/shell-extension/script/desktop-widget@tavrin.app \
+  build-release/host-figures.json
 
 # Every figure beside its floor and goal, in one table.
 python3 bench/figure_table.py "$results" build-release/app-figures.json build-release/host-figures.json
