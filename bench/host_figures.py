@@ -68,6 +68,14 @@ def percentile(values, fraction):
     return ordered[max(0, int(round(fraction * len(ordered))) - 1)]
 
 
+def clicks(count, click_once, repaints):
+    """Each click waits for its repaint, as a hand's would come after it."""
+    done = repaints()
+    for index in range(count):
+        click_once()
+        e2e.wait_until(lambda: repaints() > done + index, "a repaint")
+
+
 def durable_writes(directory, payload, count):
     """The bare steps of parking a press: write, fsync, rename, fsync the directory."""
     times = []
@@ -111,12 +119,7 @@ def x11(bundle, source, floor_program, rows):
         x, y = e2e.centre(e2e.open_check_control(session, "medium")["frame"])
 
         def click(count):
-            done = len([line for line in host.output().splitlines() if line.startswith("click-to-repaint")])
-            for index in range(count):
-                host.click(x, y)
-                e2e.wait_until(lambda: len([line for line in host.output().splitlines()
-                                            if line.startswith("click-to-repaint")]) > done + index,
-                               "a repaint")
+            clicks(count, lambda: host.click(x, y), lambda: host.output().count("click-to-repaint"))
 
         click(CLICKS)
         rows.append((f"X11 private memory after {CLICKS} clicks", private_kilobytes(host.process.pid),
@@ -260,15 +263,7 @@ def on_wayland(bundle, source, floor_program, pointer_program, rows):
         with open(path, "w") as file:
             json.dump(snapshot, file)
         os.chown(path, compositor.account.pw_uid, compositor.account.pw_gid)
-        floor_copy = os.path.join(compositor.work, "floor")
-        subprocess.run(["cp", floor_program, floor_copy], check=True)
-        floor = compositor.spawn([floor_copy, str(MEDIUM[0]), str(MEDIUM[1])], "floor.log", GDK_BACKEND="wayland")
-
-        floor_pid = e2e.wait_until(lambda: pid_of(floor_copy), "the floor process")
-        time.sleep(SETTLE_SECONDS + 1)
-        floor_memory = private_kilobytes(floor_pid)
-        floor.terminate()
-        floor.wait()
+        floor_memory = floor_memory_under(compositor, floor_program)
         widget = os.path.join(compositor.bundle, "bin", "tavrin-widget")
         host = compositor.spawn([widget, "host", "--family", "medium", "--no-watch", "--trace", "--container",
                                  compositor.container, "--position", "100,60"], "host.log", GDK_BACKEND="wayland")
@@ -278,12 +273,12 @@ def on_wayland(bundle, source, floor_program, pointer_program, rows):
         control = e2e.open_check_control(wayland.Session(compositor), "medium")
         x, y = e2e.centre(control["frame"])
         compositor.swaymsg(f"seat seat0 cursor set {100 + int(x)} {60 + int(y)}")
+        def press_and_release():
+            wayland.pointer_command(pointer, "press")
+            wayland.pointer_command(pointer, "release")
+
         def click(count):
-            done = wayland.log_of(host).count("click-to-repaint")
-            for index in range(count):
-                wayland.pointer_command(pointer, "press")
-                wayland.pointer_command(pointer, "release")
-                e2e.wait_until(lambda: wayland.log_of(host).count("click-to-repaint") > done + index, "a repaint")
+            clicks(count, press_and_release, lambda: wayland.log_of(host).count("click-to-repaint"))
 
         click(CLICKS)
         rows.append((f"Wayland private memory after {CLICKS} clicks", private_kilobytes(host_pid),
