@@ -36,13 +36,20 @@ SETTLE_SECONDS = 2
 MEDIUM = (364, 170)
 
 
-def private_kilobytes(pid):
+def private_kilobytes(pid, kinds=("Private_Clean:", "Private_Dirty:")):
     total = 0
     with open(f"/proc/{pid}/smaps_rollup") as file:
         for line in file:
-            if line.startswith(("Private_Clean:", "Private_Dirty:")):
+            if line.startswith(kinds):
                 total += int(line.split()[1])
     return total
+
+
+def dirty_kilobytes(pid):
+    """What reclaim cannot drop: the heap, stacks and relocated pages. Clean
+    private pages are library code in the page cache, private only because no
+    other process maps that library at the moment."""
+    return private_kilobytes(pid, ("Private_Dirty:",))
 
 
 def wakeups(pid):
@@ -103,6 +110,7 @@ def x11(bundle, source, floor_program, rows):
                        "the floor window")
         time.sleep(SETTLE_SECONDS)
         floor_memory = private_kilobytes(floor.pid)
+        floor_dirty = dirty_kilobytes(floor.pid)
         floor.terminate()
         floor.wait()
         session.write_snapshot(e2e.example_snapshot(source))
@@ -110,6 +118,8 @@ def x11(bundle, source, floor_program, rows):
         host.wait_to_show(session.rendered("medium"), "the snapshot")
         time.sleep(SETTLE_SECONDS)
         rows.append(("X11 private memory after start", private_kilobytes(host.process.pid), floor_memory, 1.3, "KB"))
+        rows.append(("X11 private dirty memory after start", dirty_kilobytes(host.process.pid),
+                     floor_dirty, None, "KB"))
 
         before = threads_wakeups(host.process.pid)
         time.sleep(IDLE_SECONDS)
