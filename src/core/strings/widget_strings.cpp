@@ -2,10 +2,14 @@
 
 #include <fmt/args.h>
 #include <fmt/printf.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstddef>
 #include <exception>
+#include <mutex>
+#include <tuple>
+#include <vector>
 
 namespace tavrin::WidgetStrings {
 
@@ -115,23 +119,92 @@ std::string formattedKey(std::string_view key, std::span<const std::int64_t> arg
 
 } // namespace
 
-Localization Localization::resolve(const Bundle& bundle, const LocaleEnvironment& environment)
+namespace {
+
+// A catalogue file as it was looked at: none when it was missing. A file
+// replaced or rewritten changes its inode, size or time.
+using FileStamp = std::tuple<dev_t, ino_t, off_t, time_t, long>;
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                     status.st_mtim.tv_nsec};
+}
+
+struct Look {
+    std::filesystem::path path;
+    std::optional<FileStamp> stamp;
+};
+
+// Every path tried is noted with its stamp, taken before the file is read,
+// so that a change while it is read shows next time.
+std::optional<MessageCatalog> loadNoting(const std::filesystem::path& path,
+                                         std::vector<Look>* looks)
+{
+    if (looks)
+        looks->push_back({path, stampOf(path)});
+    return MessageCatalog::load(path);
+}
+
+Localization resolveNoting(const Bundle& bundle, const LocaleEnvironment& environment,
+                           std::vector<Look>* looks)
 {
     for (const std::string& language : preferredLanguages(environment)) {
         // English is the language of the keys: it ends the search even when
         // the bundle holds no catalogue for it.
         if (language == developmentLanguage)
             break;
-        if (auto catalog = MessageCatalog::load(catalogPath(bundle, language)))
+        if (auto catalog = loadNoting(catalogPath(bundle, language), looks))
             return Localization{language, std::move(catalog)};
     }
     std::string english(developmentLanguage);
-    return Localization{english, MessageCatalog::load(catalogPath(bundle, english))};
+    return Localization{english, loadNoting(catalogPath(bundle, english), looks)};
+}
+
+struct Remembered {
+    std::filesystem::path bundlePath;
+    LocaleEnvironment environment;
+    std::vector<Look> looks;
+    Localization localization;
+
+    bool holdsFor(const Bundle& bundle, const LocaleEnvironment& asked) const
+    {
+        if (bundlePath != bundle.bundlePath() || environment != asked)
+            return false;
+        for (const Look& look : looks)
+            if (stampOf(look.path) != look.stamp)
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
+Localization Localization::resolve(const Bundle& bundle, const LocaleEnvironment& environment)
+{
+    return resolveNoting(bundle, environment, nullptr);
+}
+
+Localization Localization::resolveRemembered(const Bundle& bundle,
+                                             const LocaleEnvironment& environment)
+{
+    static std::mutex lastMutex;
+    static std::optional<Remembered> last;
+    const std::lock_guard lock(lastMutex);
+    if (!last || !last->holdsFor(bundle, environment)) {
+        Remembered fresh{bundle.bundlePath(), environment, {}, {}};
+        fresh.localization = resolveNoting(bundle, environment, &fresh.looks);
+        last = std::move(fresh);
+    }
+    return last->localization;
 }
 
 Localization Localization::current()
 {
-    return resolve(Bundle::main(), LocaleEnvironment::current());
+    return resolveRemembered(Bundle::main(), LocaleEnvironment::current());
 }
 
 std::string localized(std::string_view key, const Localization& localization)

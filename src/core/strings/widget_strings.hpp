@@ -20,7 +20,12 @@ struct Localization {
     std::optional<MessageCatalog> catalog; // none when even English has no catalogue
 
     static Localization resolve(const Bundle& bundle, const LocaleEnvironment& environment);
-    // The running bundle and the process's environment, looked up afresh.
+    // As `resolve`, but the last answer is kept while the bundle, the
+    // environment and every catalogue file it looked at stay as they were:
+    // every frame asks, and reading the catalogue each time is wasted.
+    static Localization resolveRemembered(const Bundle& bundle,
+                                          const LocaleEnvironment& environment);
+    // The running bundle and the process's environment, remembered as above.
     static Localization current();
 };
 

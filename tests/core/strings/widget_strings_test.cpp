@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <limits>
 
 using namespace tavrin;
@@ -52,9 +53,18 @@ public:
     {
         m_directory.write("share/locale/" + language + "/LC_MESSAGES/tavrin-widget.mo", bytes);
     }
+    void remove(const std::string& language)
+    {
+        std::filesystem::remove(m_directory.path() / "share/locale" / language /
+                                "LC_MESSAGES/tavrin-widget.mo");
+    }
     Localization localization(LocaleEnvironment environment) const
     {
         return Localization::resolve(Bundle{m_directory.path()}, environment);
+    }
+    Localization remembered(LocaleEnvironment environment) const
+    {
+        return Localization::resolveRemembered(Bundle{m_directory.path()}, environment);
     }
 
 private:
@@ -97,6 +107,30 @@ TEST(WidgetStrings, language_is_the_first_the_environment_names_with_a_catalogue
                   c.expected)
             << c.environment.language << " | " << c.environment.lcAll << " | "
             << c.environment.lang;
+}
+
+TEST(WidgetStrings, a_remembered_answer_follows_the_environment_and_every_catalogue_it_read)
+{
+    FixtureBundle bundle;
+    bundle.add("en", {{"widget.today", "Today"}});
+    bundle.add("de", {{"widget.today", "Heute"}});
+    const LocaleEnvironment spanishThenGerman{"es:de", "", "", ""};
+    const auto today = [&](const LocaleEnvironment& environment) {
+        return WidgetStrings::localized("widget.today", bundle.remembered(environment));
+    };
+
+    EXPECT_EQ(today(spanishThenGerman), "Heute");
+    bundle.add("de", {{"widget.today", "Heute!"}});
+    EXPECT_EQ(today(spanishThenGerman), "Heute!");
+    // A catalogue that was missing when the environment preferred it.
+    bundle.add("es", {{"widget.today", "Hoy"}});
+    EXPECT_EQ(today(spanishThenGerman), "Hoy");
+    bundle.remove("es");
+    bundle.remove("de");
+    EXPECT_EQ(today(spanishThenGerman), "Today");
+    EXPECT_EQ(today({"", "", "", "de_DE.UTF-8"}), "Today");
+    EXPECT_EQ(WidgetStrings::localized("widget.today", FixtureBundle().remembered({})),
+              "widget.today");
 }
 
 TEST(WidgetStrings, a_key_shows_as_itself_only_when_the_chosen_catalogue_lacks_it)
