@@ -68,12 +68,24 @@ icu::Locale numberLocale(const NumberLocaleEnvironment& environment)
                                                          : environment.lang);
 }
 
-icu::Locale currentNumberLocale()
+NumberLocaleEnvironment currentNumberEnvironment()
 {
-    return numberLocale({.lcAll = environmentValue("LC_ALL"),
-                         .lcNumeric = environmentValue("LC_NUMERIC"),
-                         .lang = environmentValue("LANG")});
+    return {.lcAll = environmentValue("LC_ALL"),
+            .lcNumeric = environmentValue("LC_NUMERIC"),
+            .lang = environmentValue("LANG")};
 }
+
+// The environment's texts kept, to tell whether they changed since.
+struct KeptEnvironment {
+    std::string lcAll;
+    std::string lcNumeric;
+    std::string lang;
+
+    bool operator==(const NumberLocaleEnvironment& other) const
+    {
+        return lcAll == other.lcAll && lcNumeric == other.lcNumeric && lang == other.lang;
+    }
+};
 
 icu::number::LocalizedNumberFormatter percentFormatter(const icu::Locale& locale)
 {
@@ -132,12 +144,19 @@ NumberFormats NumberFormats::current()
 {
     // A frame asks for these every time it is built, and the locale seldom
     // changes: the last locale's formatters are kept for the next frame.
+    // The locale is worked out again only when the environment changed.
     static std::mutex lastMutex;
     static std::shared_ptr<const Formatters> last;
-    const icu::Locale locale = currentNumberLocale();
+    static KeptEnvironment lastEnvironment;
+    const NumberLocaleEnvironment environment = currentNumberEnvironment();
     const std::lock_guard lock(lastMutex);
+    if (last && lastEnvironment == environment)
+        return NumberFormats(last);
+    const icu::Locale locale = numberLocale(environment);
     if (!last || last->locale != locale)
         last = std::make_shared<const Formatters>(locale);
+    lastEnvironment = {std::string(environment.lcAll), std::string(environment.lcNumeric),
+                       std::string(environment.lang)};
     return NumberFormats(last);
 }
 
@@ -173,7 +192,7 @@ std::string numberLocaleIdentifier(const NumberLocaleEnvironment& environment)
 
 std::string currentNumberLocaleIdentifier()
 {
-    return currentNumberLocale().getName();
+    return numberLocale(currentNumberEnvironment()).getName();
 }
 
 std::string formatPercent(double fraction)
