@@ -83,6 +83,18 @@ def clicks(count, click_once, repaints):
         e2e.wait_until(lambda: repaints() > done + index, "a repaint")
 
 
+def click_stages(traced):
+    """Each stage's times from the trace's lines: "click-to-repaint T ms
+    (park A, signal B, timeline C, layout D, paint E, present F)"."""
+    stages = {}
+    for line in traced:
+        inside = line[line.index("(") + 1:line.rindex(")")]
+        for part in inside.split(", "):
+            name, value = part.split()
+            stages.setdefault(name, []).append(float(value))
+    return stages
+
+
 def durable_writes(directory, payload, count):
     """The bare steps of parking a press: write, fsync, rename, fsync the directory."""
     times = []
@@ -134,8 +146,8 @@ def x11(bundle, source, floor_program, rows):
         click(CLICKS)
         rows.append((f"X11 private memory after {CLICKS} clicks", private_kilobytes(host.process.pid),
                      floor_memory, 1.3, "KB"))
-        latencies = [float(line.split()[1]) for line in host.output().splitlines()
-                     if line.startswith("click-to-repaint")]
+        traced = [line for line in host.output().splitlines() if line.startswith("click-to-repaint")]
+        latencies = [float(line.split()[1]) for line in traced]
         queue = os.path.join(session.container, "pending-actions")
         with open(os.path.join(queue, sorted(os.listdir(queue))[0]), "rb") as file:
             payload = file.read()
@@ -144,6 +156,8 @@ def x11(bundle, source, floor_program, rows):
         rows.append((f"X11 click to repainted frame p95, {len(latencies)} clicks (floor: durable write p95 + 8 ms)",
                      percentile(latencies, 0.95), percentile(writes, 0.95) + 8, 1.0, "ms"))
         budget = {"click p95": percentile(latencies, 0.95), "write p95": percentile(writes, 0.95)}
+        for stage, times in click_stages(traced).items():
+            rows.append((f"X11 click stage {stage}, median", percentile(times, 0.5), None, None, "ms"))
         after_first = private_kilobytes(host.process.pid)
         click(MORE_CLICKS)
         after_more = private_kilobytes(host.process.pid)
