@@ -167,7 +167,8 @@ const cli::Command& hostCommand()
         "  --trace            print the time from each click to its repainted frame, and its\n"
         "                     stages (park, signal, timeline, layout, paint, present), and\n"
         "                     the monotonic microsecond of each frame, container change and\n"
-        "                     reload signal\n"
+        "                     reload signal; with each reload signal, how many sources the\n"
+        "                     main context holds\n"
         "  --focus            bring the widget (started, or the running one) forward with\n"
         "                     the keyboard on its first control\n",
         hostOptions,

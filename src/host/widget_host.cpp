@@ -16,6 +16,7 @@
 #include "host/container_watcher.hpp"
 #include "host/desktop_appearance.hpp"
 #include "host/desktop_monitors.hpp"
+#include "host/main_context_sources.hpp"
 #include "host/monitor_placement.hpp"
 #include "host/reload_signal_subscriber.hpp"
 #include "host/remembered_places.hpp"
@@ -224,8 +225,13 @@ public:
         makeFollower();
 
         m_subscriber = std::make_unique<ReloadSignalSubscriber>([this](std::string_view kind) {
-            if (m_options.traceLatency)
+            if (m_options.traceLatency) {
                 traceMoment("reload-signalled");
+                // Counted where a reload of another kind asks for it alone, so
+                // that a long run can show its sources neither pile up nor leak.
+                std::printf("main-context-sources %zu\n", m_sources.count());
+                std::fflush(stdout);
+            }
             m_follower->reloadTimelines(kind);
         });
         // A press parks off the main thread and asks for the reload there: the
@@ -635,6 +641,7 @@ private:
     std::unique_ptr<ReloadSignalSubscriber> m_subscriber;
     std::unique_ptr<ContainerWatcher> m_watcher;
     ClickTrace m_trace;
+    MainContextSources m_sources;
     guint m_trimSource = 0;
     // The monitor the widget belongs on and its offset there; away while it
     // waits on another for that one to come back.
