@@ -234,11 +234,10 @@ public:
             }
             m_follower->reloadTimelines(kind);
         });
-        // A press parks off the main thread and asks for the reload there: the
-        // other hosts hear it on the bus at once, this one on its main context.
+        // A press parks off the main thread and asks for the reload there;
+        // the main context tells the other hosts and reloads this one.
         WidgetCenter::shared().setReloadSink([this](std::string_view kind) {
             m_trace.parked(g_get_monotonic_time());
-            m_subscriber->broadcast(kind);
             g_main_context_invoke_full(
                 nullptr, G_PRIORITY_DEFAULT, &Host::reloadOnMainContext,
                 new ReloadRequest{this, std::string(kind)},
@@ -297,6 +296,10 @@ private:
     static gboolean reloadOnMainContext(gpointer data)
     {
         auto* request = static_cast<ReloadRequest*>(data);
+        // Sent from the main thread, not the press's own: GDBus keeps the last
+        // serial of every thread that ever sent and forgets none, so a thread
+        // per press would grow that table for as long as the widget runs.
+        request->host->m_subscriber->broadcast(request->kind);
         request->host->m_trace.signalled(g_get_monotonic_time());
         request->host->m_follower->reloadTimelines(request->kind);
         return G_SOURCE_REMOVE;

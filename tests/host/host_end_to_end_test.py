@@ -767,6 +767,25 @@ def press_from_another_process_reloads_every_host(session, source):
     check(session.run("reload").stdout.strip() == "no widget host is listening", "closed hosts still listen")
 
 
+def click_in_one_widget_reloads_the_others(session, source):
+    # Neither watches the container: only the clicked host's reload signal
+    # can bring the press to the other.
+    session.write_snapshot(example_snapshot(source))
+    medium = session.start_host("medium", "--no-watch")
+    small = session.start_host("small", "--no-watch")
+    session.tool("xdotool", "windowmove", small.window, "500", "0")
+    medium.wait_to_show(session.rendered("medium"), "the medium widget")
+    unpressed = session.rendered("small")
+    small.wait_to_show(unpressed, "the small widget")
+
+    medium.click(*centre(open_check_control(session, "medium")["frame"]))
+
+    wait_until(session.parked, "the click's press")
+    pressed = session.rendered("small")
+    check(not close_enough(difference(unpressed, pressed), pressed), "the press does not show in the small widget")
+    small.wait_to_show(pressed, "the press in the other widget")
+
+
 def scaled_window_matches_a_render_at_that_scale(session, source):
     session.write_snapshot(example_snapshot(source))
     path = os.path.join(session.work, "scaled.png")
@@ -1555,6 +1574,7 @@ SCENARIOS = {function.__name__: function for function in (
     a_sync_never_shows_a_press_twice_or_undone,
     another_users_container_shows_the_waiting_message,
     press_from_another_process_reloads_every_host,
+    click_in_one_widget_reloads_the_others,
     scaled_window_matches_a_render_at_that_scale,
     click_to_repaint_latency,
     controls_are_announced_as_buttons_with_their_labels,
