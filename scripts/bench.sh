@@ -29,5 +29,11 @@ cmake --build --preset release --target tavrin_host_floor tavrin_virtual_pointer
   build-release/tests/host/tavrin_virtual_pointer build-release/shell-extension/script/desktop-widget@tavrin.app \
   build-release/host-figures.json
 
+# A simulated week of the host: its memory, descriptors and sources stay
+# where the warm-up left them, and it sleeps afterwards.
+echo "bench: a simulated week of the desktop host" >&2
+/usr/bin/python3 bench/week_figures.py build-release/bundle . build-release/week-figures.json
+
 # Every figure beside its floor and goal, in one table.
-python3 bench/figure_table.py "$results" build-release/app-figures.json build-release/host-figures.json
+python3 bench/figure_table.py "$results" build-release/app-figures.json build-release/host-figures.json \
+  build-release/week-figures.json
