@@ -34,8 +34,8 @@ TEST(MainContextSources, counts_sources_added_and_removed_between_counts)
     // The markers each count takes leave nothing behind.
     EXPECT_EQ(sources.count(), before + 4);
 
-    for (const guint id : {added[1], added[2], added[3], later})
-        g_source_remove(id);
+    for (const guint source : {added[1], added[2], added[3], later})
+        g_source_remove(source);
     EXPECT_EQ(sources.count(), before);
 }
 
