@@ -19,7 +19,7 @@ namespace {
 // activated: a surface sent back below after the keyboard left stays above.
 constexpr guint onDemandVersion = 4;
 
-bool speaksVersionThree()
+bool speaksVersionThreeOrOlder()
 {
     return gtk_layer_get_protocol_version() < onDemandVersion;
 }
@@ -27,8 +27,8 @@ bool speaksVersionThree()
 // Asking for it where it is unknown only draws a warning; none is what it gets.
 GtkLayerShellKeyboardMode keyboardOnDemand()
 {
-    return speaksVersionThree() ? GTK_LAYER_SHELL_KEYBOARD_MODE_NONE
-                                : GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND;
+    return speaksVersionThreeOrOlder() ? GTK_LAYER_SHELL_KEYBOARD_MODE_NONE
+                                       : GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND;
 }
 
 class LayerSurface final : public WidgetSurface {
@@ -67,7 +67,7 @@ public:
         gtk_layer_set_layer(m_window, layer);
         if (!forward)
             gtk_layer_set_keyboard_mode(m_window, keyboardOnDemand());
-        if (moved && speaksVersionThree() && gtk_widget_get_mapped(GTK_WIDGET(m_window)))
+        if (moved && speaksVersionThreeOrOlder() && gtk_widget_get_mapped(GTK_WIDGET(m_window)))
             mapAgainSoon(false);
     }
 
