@@ -26,6 +26,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import host_end_to_end_test as e2e  # noqa: E402
@@ -289,8 +290,12 @@ def every_start_path_hands_the_widget_to_the_shell(shell, source, extension):
         e2e.wait_until(lambda: kept(action), f"the {action} action's widget kept by the shell")
     shell.probe("Activate", "Cover")
     e2e.wait_until(lambda: shell.window("Cover")["focused"], "the normal window to have the keyboard")
+    e2e.check(shell.probe("InOverview") == "(true,)", "the shell did not start in the overview")
     launch("focus")
-    e2e.wait_until(lambda: shell.window("Tavrin Widget (small)")["focused"], "the focus action's keyboard")
+    e2e.wait_until(lambda: shell.probe("InOverview") == "(false,)" and shell.window("Tavrin Widget (small)")["focused"],
+                   "the focus action's keyboard once the overview is gone")
+    time.sleep(e2e.SETTLE)
+    e2e.check(shell.window("Tavrin Widget (small)")["focused"], f"the widget lost the keyboard: {shell.windows()}")
     e2e.check(len([w for w in shell.windows() if w["title"].startswith("Tavrin Widget")]) == 3,
               f"a start added a widget: {shell.windows()}")
 

@@ -111,13 +111,22 @@ var WidgetKeeper = class WidgetKeeper {
             host.window.raise();
             return;
         }
-        // Leaving the overview gives the keyboard back to the window that had
-        // it before; the widget takes it again once the overview is gone.
+        // Leaving the overview moves the keyboard off the widget, and only
+        // after 'hidden': the overview lets go of its grab once that signal's
+        // handlers have run. So the widget takes the keyboard back when the
+        // loop is next idle, whatever the grab's end did with it.
         if (Main.overview.visible) {
             const hidden = Main.overview.connect('hidden', () => {
                 Main.overview.disconnect(hidden);
-                if (host.window && host.forward)
-                    host.window.activate(global.get_current_time());
+                if (!host.forward)
+                    return;
+                GLib.idle_add(GLib.PRIORITY_DEFAULT_IDLE, () => {
+                    if (host.window) {
+                        host.forward = true;
+                        host.window.activate(global.get_current_time());
+                    }
+                    return GLib.SOURCE_REMOVE;
+                });
             });
         }
         Main.activateWindow(host.window, timestamp);

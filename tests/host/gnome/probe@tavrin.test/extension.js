@@ -8,6 +8,7 @@ const Main = imports.ui.main;
 
 const INTERFACE = `<node><interface name="test.tavrin.Probe">
   <method name="Windows"><arg type="s" direction="out"/></method>
+  <method name="InOverview"><arg type="b" direction="out"/></method>
   <method name="Activate"><arg type="s" direction="in"/></method>
   <method name="Reenable"><arg type="s" direction="in"/></method>
   <method name="Disable"><arg type="s" direction="in"/></method>
@@ -33,6 +34,10 @@ class Probe {
                 x: frame.x, y: frame.y, width: frame.width, height: frame.height,
             };
         }));
+    }
+
+    InOverview() {
+        return Main.overview.visible;
     }
 
     _windowsTitled(title) {
