@@ -2,6 +2,8 @@
 
 #include "core/foundation/retry_on_interrupt.hpp"
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sys/random.h>
@@ -12,45 +14,46 @@ namespace {
 
 constexpr char upperHexDigits[] = "0123456789ABCDEF";
 
-// The value of a hexadecimal digit in either case, or -1.
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = char(c | 0x20);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+// The value of each character as a hexadecimal digit in either case, or -1.
+constexpr auto hexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int digit = 0; digit < 10; ++digit)
+        values['0' + digit] = std::int8_t(digit);
+    for (int digit = 0; digit < 6; ++digit)
+        values['a' + digit] = values['A' + digit] = std::int8_t(10 + digit);
+    return values;
+}();
 
 bool isHyphenPosition(std::size_t position)
 {
     return position == 8 || position == 13 || position == 18 || position == 23;
 }
 
+// Where the two digits of each byte begin in the 36-character form.
+constexpr std::array<std::uint8_t, 16> byteStarts{0,  2,  4,  6,  9,  11, 14, 16,
+                                                  19, 21, 24, 26, 28, 30, 32, 34};
+
 } // namespace
 
 std::optional<UUID> UUID::parse(std::string_view text)
 {
     // Every parked press holds two, and the queue is read whole at every
-    // timeline request: read the fixed form directly.
-    if (text.size() != 36)
+    // timeline request: read the fixed form directly, without a branch per
+    // digit.
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
+        text[23] != '-')
         return std::nullopt;
     UUID uuid;
-    std::size_t byte = 0;
-    for (std::size_t position = 0; position < 36;) {
-        if (isHyphenPosition(position)) {
-            if (text[position] != '-')
-                return std::nullopt;
-            ++position;
-            continue;
-        }
-        int high = hexValue(text[position]), low = hexValue(text[position + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        uuid.m_bytes[byte++] = std::uint8_t(high << 4 | low);
-        position += 2;
+    int invalid = 0;
+    for (std::size_t byte = 0; byte < byteStarts.size(); ++byte) {
+        int high = hexValues[std::uint8_t(text[byteStarts[byte]])];
+        int low = hexValues[std::uint8_t(text[byteStarts[byte] + 1])];
+        invalid |= high | low;
+        uuid.m_bytes[byte] = std::uint8_t(high << 4 | low);
     }
+    if (invalid < 0)
+        return std::nullopt;
     return uuid;
 }
 

@@ -24,12 +24,14 @@ TEST(UUID, rejects_anything_but_the_36_character_form)
     using namespace std::string_view_literals;
     for (std::string_view text : {
              ""sv,
-             "6F9619FF-8B86-D011-B42D-00C04FC964F"sv,   // short
-             "6F9619FF-8B86-D011-B42D-00C04FC964FF0"sv, // long
-             "6F9619FF8B86-D011-B42D-00C04FC964FF0"sv,  // hyphen missing
-             "6F9619F-F8B86-D011-B42D-00C04FC964FF"sv,  // hyphen moved
-             "6F9619FG-8B86-D011-B42D-00C04FC964FF"sv,  // not hexadecimal
-             "+F9619FF-8B86-D011-B42D-00C04FC964FF"sv,  // a sign a number reader takes
+             "6F9619FF-8B86-D011-B42D-00C04FC964F"sv,     // short
+             "6F9619FF-8B86-D011-B42D-00C04FC964FF0"sv,   // long
+             "6F9619FF8B86-D011-B42D-00C04FC964FF0"sv,    // hyphen missing
+             "6F9619F-F8B86-D011-B42D-00C04FC964FF"sv,    // hyphen moved
+             "6F9619FG-8B86-D011-B42D-00C04FC964FF"sv,    // not hexadecimal
+             "6F9619FF-8B86-D011-B42D-00C04FC964Fg"sv,    // in the last digit
+             "6F9619FF-8B86-D011-B42D-00C04FC964F\xC6"sv, // a byte beyond ASCII
+             "+F9619FF-8B86-D011-B42D-00C04FC964FF"sv,    // a sign a number reader takes
              " F9619FF-8B86-D011-B42D-00C04FC964FF"sv,
              "6F9619FF-8B86-D011-B42D-00C04FC964F\0"sv,
              "{6F9619FF-8B86-D011-B42D-00C04FC964F}"sv,
