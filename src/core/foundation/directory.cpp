@@ -11,6 +11,24 @@
 
 namespace tavrin {
 
+namespace {
+
+ListedKind listedKind(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return ListedKind::regularFile;
+    case DT_LNK:
+        return ListedKind::link;
+    case DT_UNKNOWN:
+        return ListedKind::unknown;
+    default:
+        return ListedKind::other;
+    }
+}
+
+} // namespace
+
 Result<Directory> Directory::open(const std::filesystem::path& path)
 {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -70,7 +88,7 @@ Result<EntryNames> Directory::entryNames() const
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        names.add(name);
+        names.add(name, listedKind(entry->d_type));
     }
     int listingError = errno;
     ::closedir(stream);
@@ -83,6 +101,27 @@ Result<void> Directory::readRegularFile(const char* name, std::string& contents,
                                         std::size_t sizeLimit) const
 {
     return readRegularFileAt(m_descriptor, name, contents, sizeLimit);
+}
+
+Result<std::string_view> Directory::readListedFile(const EntryNames& names, std::size_t index,
+                                                   std::vector<char>& buffer,
+                                                   std::size_t sizeLimit) const
+{
+    const char* name = names[index].data();
+    switch (names.kind(index)) {
+    case ListedKind::regularFile:
+        return readListedRegularFileAt(m_descriptor, name, buffer, sizeLimit);
+    case ListedKind::other:
+        return failed(PlatformError{EINVAL, "Not a regular file"});
+    case ListedKind::link:
+    case ListedKind::unknown:
+        break;
+    }
+    std::string contents;
+    if (auto read = readRegularFileAt(m_descriptor, name, contents, sizeLimit); !read)
+        return failed(read.error());
+    buffer.assign(contents.begin(), contents.end());
+    return std::string_view{buffer.data(), buffer.size()};
 }
 
 Result<void> Directory::removeFile(const char* name) const

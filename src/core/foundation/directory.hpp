@@ -3,6 +3,7 @@
 #include "core/foundation/result.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,18 +11,23 @@
 
 namespace tavrin {
 
+// What a listing says an entry is; most file systems say, some do not.
+enum class ListedKind : std::uint8_t { regularFile, link, unknown, other };
+
 // Names of a directory's entries, kept in one buffer: a queue of thousands of
 // files is listed at every timeline request. Every name is followed by a NUL
 // in the buffer, so the data of a name is also a C string.
 class EntryNames {
 public:
-    void add(std::string_view name)
+    void add(std::string_view name, ListedKind kind = ListedKind::unknown)
     {
         m_starts.push_back(m_text.size());
         m_text.append(name);
         m_text.push_back('\0');
+        m_kinds.push_back(kind);
     }
     std::size_t size() const { return m_starts.size(); }
+    ListedKind kind(std::size_t index) const { return m_kinds[index]; }
     std::string_view operator[](std::size_t index) const
     {
         std::size_t end = index + 1 < m_starts.size() ? m_starts[index + 1] : m_text.size();
@@ -31,6 +37,7 @@ public:
 private:
     std::string m_text; // every name followed by a NUL
     std::vector<std::size_t> m_starts;
+    std::vector<ListedKind> m_kinds;
 };
 
 // An open directory: its entries are listed and its files read relative to it,
@@ -58,6 +65,16 @@ public:
     // of at most `sizeLimit` bytes (see file_reading).
     Result<void> readRegularFile(const char* name, std::string& contents,
                                  std::size_t sizeLimit) const;
+
+    // Reads entry `index` of this directory's listing `names` whole, like
+    // readRegularFile, into `buffer`, which is kept for the next file and
+    // only ever grows, so reading thousands of small files allocates once.
+    // An entry listed as a regular file is read without fstat, saving a call
+    // per file: it is opened without following a link, and a read that comes
+    // back short is its end. One listed as neither a file nor a link is
+    // refused without being opened.
+    Result<std::string_view> readListedFile(const EntryNames& names, std::size_t index,
+                                            std::vector<char>& buffer, std::size_t sizeLimit) const;
 
     // Removes the entry `name`; a symbolic link is removed itself, never what
     // it points to.

@@ -2,6 +2,7 @@
 
 #include "core/foundation/retry_on_interrupt.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -32,8 +33,10 @@ private:
 };
 
 constexpr std::size_t streamChunkSize = 64 * 1024;
+// Most listed files are small: a press is about 200 bytes.
+constexpr std::size_t listedFileFirstRead = 4 * 1024;
 
-Result<void> tooLarge()
+auto tooLarge()
 {
     return failed(platformError(EFBIG));
 }
@@ -131,6 +134,34 @@ Result<void> readRegularFileAt(int directoryDescriptor, const char* name, std::s
                                std::size_t sizeLimit)
 {
     return readRegularFileInto(directoryDescriptor, name, contents, sizeLimit);
+}
+
+Result<std::string_view> readListedRegularFileAt(int directoryDescriptor, const char* name,
+                                                 std::vector<char>& buffer, std::size_t sizeLimit)
+{
+    Descriptor file{::openat(directoryDescriptor, name,
+                             O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW)};
+    if (file.get() < 0)
+        return failed(platformError(errno));
+    std::size_t capacity = sizeLimit == noSizeLimit ? sizeLimit : sizeLimit + 1;
+    if (buffer.size() < std::min(listedFileFirstRead, capacity))
+        buffer.resize(std::min(listedFileFirstRead, capacity));
+    std::size_t length = 0;
+    for (;;) {
+        if (length == buffer.size())
+            buffer.resize(std::min(buffer.size() * 2, capacity));
+        std::size_t requested = buffer.size() - length;
+        ssize_t count =
+            retryOnInterrupt([&] { return ::read(file.get(), buffer.data() + length, requested); });
+        if (count < 0)
+            return failed(platformError(errno));
+        length += static_cast<std::size_t>(count);
+        if (length > sizeLimit)
+            return tooLarge();
+        if (static_cast<std::size_t>(count) < requested)
+            break;
+    }
+    return std::string_view{buffer.data(), length};
 }
 
 Result<std::string> readRegularFile(const std::filesystem::path& path, std::size_t sizeLimit,

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tavrin {
 
@@ -33,6 +35,15 @@ Result<std::string> readRegularFile(const std::filesystem::path& path,
 // into `contents`, whose allocation is reused across many small files.
 Result<void> readRegularFileAt(int directoryDescriptor, const char* name, std::string& contents,
                                std::size_t sizeLimit);
+
+// Reads `name`, listed as a regular file inside the directory open as
+// `directoryDescriptor`, into `buffer` (grown, never shrunk, its old bytes
+// not cleared) without fstat: opened non-blocking and without following a
+// link, so that what was put under the name since the listing cannot block
+// the caller or lead elsewhere; a read of a regular file comes back short
+// only at its end. More than `sizeLimit` bytes fails with EFBIG.
+Result<std::string_view> readListedRegularFileAt(int directoryDescriptor, const char* name,
+                                                 std::vector<char>& buffer, std::size_t sizeLimit);
 
 // Reads an open descriptor, such as standard input, to its end. Passing
 // `sizeLimit` bytes fails with EFBIG as soon as it is seen, so an endless

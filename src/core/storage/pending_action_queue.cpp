@@ -73,13 +73,16 @@ std::vector<Record> readQueue(const FileManager& fileManager, MakeRecord makeRec
     std::vector<Record> records;
     records.reserve(names->size());
     PendingWidgetActionDecoder decoder;
-    std::string contents;
+    std::vector<char> buffer;
     for (std::size_t index = 0; index < names->size(); ++index) {
         std::string_view name = (*names)[index];
-        if (!isQueueFileName(name) ||
-            !directory->readRegularFile(name.data(), contents, maximumPendingActionFileSize))
+        if (!isQueueFileName(name))
             continue;
-        if (auto action = decoder.decode(contents))
+        auto contents =
+            directory->readListedFile(*names, index, buffer, maximumPendingActionFileSize);
+        if (!contents)
+            continue;
+        if (auto action = decoder.decode(*contents))
             records.push_back(makeRecord(std::move(*action), name));
     }
     std::stable_sort(records.begin(), records.end(), [](const auto& left, const auto& right) {
