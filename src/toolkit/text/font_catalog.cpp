@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
-#include <strings.h>
 
 namespace tavrin::ui {
 namespace {
@@ -31,28 +30,20 @@ FcConfig* pangoConfiguration()
     return pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(fontMap));
 }
 
-// Whether fontconfig has a face of exactly this family (it otherwise answers
-// with its nearest substitute).
+// Whether fontconfig has a face of exactly this family. Listing matches the
+// name alone, without the configuration's substitutions and a match, which
+// cost a tenth of a millisecond each at every start.
 bool installed(FcConfig* config, std::string_view family)
 {
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
                                                                     FcPatternDestroy);
     const std::string name(family);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-        FcFontMatch(config, pattern.get(), &result), FcPatternDestroy);
-    if (!match)
-        return false;
-    FcChar8* found = nullptr;
-    for (int index = 0; FcPatternGetString(match.get(), FC_FAMILY, index, &found) == FcResultMatch;
-         ++index) {
-        if (strcasecmp(reinterpret_cast<const char*>(found), name.c_str()) == 0)
-            return true;
-    }
-    return false;
+    std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> properties(
+        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> faces(
+        FcFontList(config, pattern.get(), properties.get()), FcFontSetDestroy);
+    return faces && faces->nfont > 0;
 }
 
 bool checked(std::string_view family, std::string_view consequence)
