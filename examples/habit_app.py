@@ -31,6 +31,7 @@ The store (created with five habits when missing) is one JSON object:
 """
 
 import argparse
+import contextlib
 import datetime
 import json
 import os
@@ -38,7 +39,7 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 import uuid
 
 PROGRAM = "habit_app"
@@ -94,7 +95,9 @@ def write_durably(path, text):
             os.fsync(file.fileno())
         os.replace(temporary, path)
     except BaseException:
-        os.unlink(temporary)
+        # Gone already when the failure came after the rename.
+        with contextlib.suppress(FileNotFoundError):
+            os.unlink(temporary)
         raise
     directory_descriptor = os.open(directory, os.O_RDONLY | os.O_DIRECTORY)
     try:
@@ -306,17 +309,26 @@ def main(argv):
             return 1
         return 0
 
-    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(0))
-    try:
-        while True:
-            try:
-                run_round(arguments, widget)
-            except (CommandFailed, OSError, ValueError) as error:
-                # The next round tries again; nothing handled is forgotten.
-                print(f"{PROGRAM}: {error}", file=sys.stderr, flush=True)
-            time.sleep(arguments.interval)
-    except KeyboardInterrupt:
-        return 0
+    # A signal stops the loop once the round under way is over. Raised in the
+    # middle of a round, as an exception, it could be lost: a cleanup that
+    # fails in turn replaces it with an error the loop goes on after.
+    stop = threading.Event()
+
+    def stop_after_this_round(number, frame):
+        stop.set()
+        # A second signal ends the program at once.
+        signal.signal(number, signal.SIG_DFL)
+
+    for number in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(number, stop_after_this_round)
+    while not stop.is_set():
+        try:
+            run_round(arguments, widget)
+        except (CommandFailed, OSError, ValueError) as error:
+            # The next round tries again; nothing handled is forgotten.
+            print(f"{PROGRAM}: {error}", file=sys.stderr, flush=True)
+        stop.wait(arguments.interval)
+    return 0
 
 
 if __name__ == "__main__":

@@ -204,7 +204,12 @@ def a_press_parked_while_the_application_runs_is_applied_once(setting):
             time.sleep(0.05)
     finally:
         loop.send_signal(signal.SIGTERM)
-        _, errors = loop.communicate(timeout=WAIT_LIMIT)
+        try:
+            _, errors = loop.communicate(timeout=WAIT_LIMIT)
+        except subprocess.TimeoutExpired:
+            # Left running, it would go on pressing on other tests' time.
+            loop.kill()
+            _, errors = loop.communicate()
     check(loop.returncode == 0, f"the application's loop ended with {loop.returncode}: {errors}")
     setting.run_app()
     check(setting.pending() == [], "presses left in the queue")
