@@ -67,8 +67,8 @@ public:
                                  std::size_t sizeLimit) const;
 
     // Reads entry `index` of this directory's listing `names` whole, like
-    // readRegularFile, into `buffer`, which is kept for the next file and
-    // only ever grows, so reading thousands of small files allocates once.
+    // readRegularFile, into `buffer`, which is kept for the next file, so
+    // reading thousands of small files allocates about once.
     // An entry listed as a regular file is read without fstat, saving a call
     // per file: it is opened without following a link, and a read that comes
     // back short is its end. One listed as neither a file nor a link is
