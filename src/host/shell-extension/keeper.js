@@ -113,14 +113,15 @@ var WidgetKeeper = class WidgetKeeper {
         }
         // Leaving the overview moves the keyboard off the widget, and only
         // after 'hidden': the overview lets go of its grab once that signal's
-        // handlers have run. So the widget takes the keyboard back when the
-        // loop is next idle, whatever the grab's end did with it.
+        // handlers have run. So the widget takes the keyboard back as soon as
+        // that is done, whatever the grab's end did with it; at high priority,
+        // before any input or call can send it back meanwhile.
         if (Main.overview.visible) {
             const hidden = Main.overview.connect('hidden', () => {
                 Main.overview.disconnect(hidden);
                 if (!host.forward)
                     return;
-                GLib.idle_add(GLib.PRIORITY_DEFAULT_IDLE, () => {
+                GLib.idle_add(GLib.PRIORITY_HIGH, () => {
                     if (host.window) {
                         host.forward = true;
                         host.window.activate(global.get_current_time());
