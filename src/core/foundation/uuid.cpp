@@ -2,6 +2,7 @@
 
 #include "core/foundation/retry_on_interrupt.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -25,9 +26,12 @@ constexpr auto hexValues = [] {
     return values;
 }();
 
+constexpr std::array<std::size_t, 4> hyphenPositions{8, 13, 18, 23};
+
 bool isHyphenPosition(std::size_t position)
 {
-    return position == 8 || position == 13 || position == 18 || position == 23;
+    return std::find(hyphenPositions.begin(), hyphenPositions.end(), position) !=
+           hyphenPositions.end();
 }
 
 // Where the two digits of each byte begin in the 36-character form.
@@ -41,8 +45,9 @@ std::optional<UUID> UUID::parse(std::string_view text)
     // Every parked press holds two, and the queue is read whole at every
     // timeline request: read the fixed form directly, without a branch per
     // digit.
-    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
-        text[23] != '-')
+    if (text.size() != 36 ||
+        std::any_of(hyphenPositions.begin(), hyphenPositions.end(),
+                    [&](std::size_t position) { return text[position] != '-'; }))
         return std::nullopt;
     UUID uuid;
     int invalid = 0;
